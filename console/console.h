@@ -1,0 +1,67 @@
+// The operations through which the viewer reaches screen, keyboard and palette.
+//
+// Coordinates are 1-based: rows 1..25, columns 1..80. Colours are text attributes:
+// foreground 0..15, background 0..7. Texts are code page 437 byte strings; every byte,
+// control bytes included, shows as its glyph.
+//
+// Keys are delivered in the keyboard's byte form: one byte for an ordinary key, or the
+// byte 0 followed by the scan code for an extended key (Up is "\0H", i.e. 0, 72).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+inline constexpr int screen_rows = 25;
+inline constexpr int screen_columns = 80;
+
+// One DAC entry: red, green and blue, 6 bits each (0..63).
+struct Rgb6 {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    friend bool operator==(const Rgb6&, const Rgb6&) = default;
+};
+
+// Where text written before the full-screen phase goes on a real terminal. The model
+// ignores it: there every write lands on the emulated screen.
+enum class LineOutput {
+    diagnostics,  // the usage screen and error reports: standard error
+    terminal,     // messages that wait for a key: the terminal itself
+};
+
+class Console {
+public:
+    virtual ~Console() = default;
+
+    // 80-column colour text; nothing changes when that is already in force.
+    virtual void select_colour_text_mode() = 0;
+    virtual void set_colours(int foreground, int background) = 0;
+    // Changes the foreground only; the background keeps its value.
+    virtual void set_foreground(int foreground) = 0;
+    // Blanks every cell in the current attribute and homes the cursor. On a terminal the
+    // first clear starts the full-screen phase.
+    virtual void clear_screen() = 0;
+    // Moves the cursor and drops a pending wrap.
+    virtual void place_cursor(int row, int column) = 0;
+    virtual void write_text(std::string_view bytes) = 0;
+    // Performs a pending wrap first, then moves to column 1 of the next row, scrolling on
+    // the bottom row.
+    virtual void end_line() = 0;
+    // Column of the next write; 1 while a wrap is pending.
+    virtual int cursor_column() const = 0;
+    // Waits for one key press and returns its whole text (1 or 2 bytes), without echo.
+    virtual std::string wait_key() = 0;
+
+    // DAC index that attribute 1..15 shows, read from the attribute palette registers.
+    virtual int dac_index(int attribute) = 0;
+    virtual Rgb6 read_dac(int index) = 0;
+    // Keeps the low 6 bits of each component.
+    virtual void write_dac(int index, std::uint8_t red, std::uint8_t green, std::uint8_t blue) = 0;
+
+    virtual void set_line_output(LineOutput output) = 0;
+};
+
+}  // namespace console

@@ -1,0 +1,61 @@
+// The emulated 80 x 25 colour text screen: cells, cursor with its pending wrap, and the
+// current attribute. Pure state, no I/O.
+//
+// Coordinates are 1-based. An attribute holds the foreground in bits 0..3 and the
+// background in bits 4..6.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "console/console.h"
+
+namespace console {
+
+struct Cell {
+    std::uint8_t glyph = ' ';
+    std::uint8_t attribute = 0x07;
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+inline constexpr std::uint8_t make_attribute(int foreground, int background) {
+    return static_cast<std::uint8_t>((foreground & 0x0F) | ((background & 0x07) << 4));
+}
+inline constexpr int foreground_of(std::uint8_t attribute) { return attribute & 0x0F; }
+inline constexpr int background_of(std::uint8_t attribute) { return (attribute >> 4) & 0x07; }
+
+class TextScreen {
+public:
+    TextScreen();
+
+    const Cell& cell(int row, int column) const;
+    int cursor_row() const { return row_; }
+    // Column of the next write: 1 while a wrap is pending.
+    int cursor_column() const { return wrap_pending_ ? 1 : column_; }
+    bool wrap_pending() const { return wrap_pending_; }
+    std::uint8_t attribute() const { return attribute_; }
+
+    void set_attribute(std::uint8_t attribute) { attribute_ = attribute; }
+    void clear();
+    void place_cursor(int row, int column);
+    void write_text(std::string_view bytes);
+    void end_line();
+
+    // Counts every change to the cells, so a presenter can tell cheaply that nothing moved.
+    std::uint64_t generation() const { return generation_; }
+
+private:
+    void put(std::uint8_t glyph);
+    void next_row();
+    void scroll_up();
+
+    std::array<Cell, screen_rows * screen_columns> cells_{};
+    int row_ = 1;
+    int column_ = 1;
+    bool wrap_pending_ = false;
+    std::uint8_t attribute_ = 0x07;
+    std::uint64_t generation_ = 0;
+};
+
+}  // namespace console

@@ -1,0 +1,28 @@
+// The loader: reads a colour-text file into the line store and reserves, in the slot
+// table, every attribute that one of its attribute codes names.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "viewer/error_stop.h"
+#include "viewer/line_store.h"
+#include "viewer/slot_table.h"
+
+namespace viewer {
+
+// The longest line the viewer holds, in bytes.
+inline constexpr std::size_t longest_line = 1006;
+
+// Value 0..15 of an attribute code's digit; `digit` is null where the line ends after 0xA1.
+int attribute_digit_value(const char* digit);
+
+// Cuts `data` (a whole file's bytes) into lines and reserves the attributes its codes name.
+// `name` only labels an error report.
+std::optional<ErrorStop> load_bytes(std::string data, const std::string& name, LineStore& lines,
+                                    SlotTable& slots);
+
+// Opens, reads and loads the file `path`.
+std::optional<ErrorStop> load_file(const std::string& path, LineStore& lines, SlotTable& slots);
+
+}  // namespace viewer

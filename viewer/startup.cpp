@@ -1,0 +1,203 @@
+#include "viewer/startup.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include "viewer/colour_slots.h"
+#include "viewer/line_store.h"
+#include "viewer/loader.h"
+#include "viewer/slot_table.h"
+#include "viewer/viewing_loop.h"
+
+namespace viewer {
+
+namespace {
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+// A "*" matches any run of characters and a "?" any one, letters without regard to case.
+bool matches_pattern(std::string_view pattern, std::string_view name) {
+    std::size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            resume = n;
+        } else if (p < pattern.size() &&
+                   (pattern[p] == '?' ||
+                    std::tolower(static_cast<unsigned char>(pattern[p])) ==
+                        std::tolower(static_cast<unsigned char>(name[n])))) {
+            ++p;
+            ++n;
+        } else if (star != std::string_view::npos) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    if (p == pattern.size()) return true;
+    // As in a directory search of the old system, a final ".*" also takes names without
+    // any extension.
+    return pattern.substr(p) == ".*" && name.find('.') == std::string_view::npos;
+}
+
+// A regular file, or a link that names no file at all, whose open then reports it missing.
+bool counts_as_file(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0) return S_ISREG(info.st_mode);
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+bool is_directory(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+struct DirectoryCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+
+// Entry names of `directory` for which `accept` holds, in directory order.
+template <class Accept>
+std::optional<std::string> first_entry(const std::string& directory, Accept accept) {
+    std::unique_ptr<DIR, DirectoryCloser> dir(opendir(directory.empty() ? "." : directory.c_str()));
+    if (!dir) return std::nullopt;
+    while (const dirent* entry = readdir(dir.get())) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (accept(name)) return name;
+    }
+    return std::nullopt;
+}
+
+// The directory part as it exists on disk: each component taken as written when it
+// exists, otherwise the entry that equals it without regard to case.
+std::optional<std::string> resolve_directory(const std::string& directory) {
+    if (directory.empty() || is_directory(directory)) return directory;
+    std::string resolved = directory.front() == '/' ? "/" : "";
+    std::size_t start = resolved.size();
+    while (start < directory.size()) {
+        std::size_t end = directory.find('/', start);
+        if (end == std::string::npos) end = directory.size();
+        const std::string component = directory.substr(start, end - start);
+        start = end + 1;
+        if (component.empty()) continue;
+        std::string candidate = resolved + component;
+        if (!is_directory(candidate)) {
+            auto found = first_entry(resolved, [&](const std::string& entry) {
+                return equal_ignoring_case(entry, component) && is_directory(resolved + entry);
+            });
+            if (!found) return std::nullopt;
+            candidate = resolved + *found;
+        }
+        resolved = candidate + "/";
+    }
+    return resolved;
+}
+
+}  // namespace
+
+bool holds_wildcard(std::string_view name) {
+    return name.find_first_of("*?") != std::string_view::npos;
+}
+
+std::string command_tail(const std::vector<std::string>& arguments) {
+    std::string tail;
+    for (const auto& argument : arguments) {
+        if (&argument != &arguments.front()) tail += ' ';
+        tail += argument;
+    }
+    return tail;
+}
+
+std::string file_name_from_tail(std::string_view tail) {
+    const auto start = tail.find_first_not_of(' ');
+    std::string name(start == std::string_view::npos ? std::string_view{} : tail.substr(start));
+    if (name.find('.') == std::string::npos) name += ".txt";
+    return name;
+}
+
+std::optional<std::string> find_file(const std::string& name) {
+    const auto slash = name.rfind('/');
+    const std::string directory = slash == std::string::npos ? "" : name.substr(0, slash + 1);
+    const std::string pattern = slash == std::string::npos ? name : name.substr(slash + 1);
+
+    if (!holds_wildcard(name) && !pattern.empty() && counts_as_file(name)) return name;
+    const auto resolved = resolve_directory(directory);
+    if (!resolved) return std::nullopt;
+    const auto found = first_entry(*resolved, [&](const std::string& entry) {
+        return (pattern.empty() || matches_pattern(pattern, entry)) &&
+               counts_as_file(*resolved + entry);
+    });
+    if (!found) return std::nullopt;
+    return holds_wildcard(name) || pattern.empty() ? name : *resolved + *found;
+}
+
+void write_usage_screen(console::Console& console) {
+    console.set_colours(10, 0);
+    console.write_text(
+        "\xDC\xDC parlo0 \xDC\xDC\xDC schnellansicht f\x81r farbig formatierte texte "
+        "\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC kor/un \xDC\xDC");
+    console.end_line();
+    console.set_colours(7, 0);
+    console.end_line();
+    console.write_text("Es mu\xE1 eine Textdatei als Parameter angegeben werden!");
+    console.end_line();
+    console.write_text("Dann kann mit den Pfeil- und Bild-Tasten gebl\x84ttert werden.");
+    console.end_line();
+    console.write_text("Mit der Taste [P] kann die Palette der benutzten Farben angezeigt werden.");
+    console.end_line();
+}
+
+void write_error_report(const ErrorStop& stop, console::Console& console) {
+    if (console.cursor_column() != 1) console.end_line();
+    console.set_colours(7, 0);
+    std::string report = "Error " + std::to_string(stop.number);
+    if (!stop.location.empty()) report += " " + stop.location;
+    console.write_text(report);
+}
+
+void run_exit_sequence(const SavedPalette& saved, console::Console& console) {
+    console.select_colour_text_mode();
+    console.set_colours(7, 0);
+    console.clear_screen();
+    restore_palette(saved, console);
+}
+
+int run_viewer(std::string_view tail, console::Console& console) {
+    console.set_line_output(console::LineOutput::diagnostics);
+    const std::string name = file_name_from_tail(tail);
+    const auto path = find_file(name);
+    if (!path) {
+        write_usage_screen(console);
+        return exit_usage;
+    }
+
+    const SavedPalette saved = save_palette(console);
+    LineStore lines;
+    SlotTable slots;
+    if (auto stop = load_file(*path, lines, slots)) {
+        write_error_report(*stop, console);
+        return exit_error_stop;
+    }
+
+    console.set_line_output(console::LineOutput::terminal);
+    const bool overflow = assign_slots(lines, slots, console);
+    report_overflow(overflow, console);
+
+    run_viewing_loop(lines, slots, console);
+    run_exit_sequence(saved, console);
+    return exit_viewed;
+}
+
+}  // namespace viewer
