@@ -1,0 +1,19 @@
+// Code page 437 glyphs as Unicode: the graphic glyphs for the control bytes (0x01..0x1F
+// and 0x7F), a blank for 0x00, and the standard table for 0x80..0xFF.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+char32_t cp437_to_unicode(std::uint8_t byte);
+
+// The glyph of `byte` encoded as UTF-8 (1 to 3 bytes).
+std::string_view cp437_glyph_utf8(std::uint8_t byte);
+
+// Appends the UTF-8 glyphs of every byte of `text`.
+void append_cp437_as_utf8(std::string_view text, std::string& out);
+
+}  // namespace console
