@@ -1,5 +1,152 @@
 #include "viewer/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-int placeholder_startup = 0;
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "console/model_console.h"
+
+namespace viewer {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string row_text(const console::ModelConsole& console, int row) {
+    std::string text;
+    for (int c = 1; c <= console::screen_columns; ++c) {
+        text += static_cast<char>(console.screen().cell(row, c).glyph);
+    }
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+TEST(FileName, FromTheCommandTail) {
+    const struct {
+        std::string_view tail;
+        std::string name;
+    } cases[] = {
+        {"", ".txt"},
+        {"   ", ".txt"},
+        {"readme", "readme.txt"},
+        {"readme.", "readme."},
+        {"../readme", "../readme"},
+        {"texte.alt/brief", "texte.alt/brief"},
+        {"  brief.txt", "brief.txt"},
+        {"brief.txt ", "brief.txt "},
+        {"Brief.TXT", "Brief.TXT"},
+        {"\tbrief", "\tbrief.txt"},
+        {"mein brief", "mein brief.txt"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(file_name_from_tail(c.tail), c.name) << c.tail;
+}
+
+TEST(FileName, ArgumentsJoinWithSingleBlanks) {
+    EXPECT_EQ(command_tail({}), "");
+    EXPECT_EQ(command_tail({"mein", "brief"}), "mein brief");
+    EXPECT_EQ(command_tail({" a", "b "}), " a b ");
+}
+
+class ExistenceCheck : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/ctview-startup-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        make_file("Brief.TXT");
+        make_file("notes.txt");
+        fs::create_directory(root_ / "Texte");
+        make_file("Texte/alt.txt");
+        fs::create_directory(root_ / "folder.txt");
+        fs::create_symlink(root_ / "notes.txt", root_ / "link.txt");
+        fs::create_symlink(root_ / "gone.txt", root_ / "dangling.txt");
+        ASSERT_EQ(mkfifo((root_ / "pipe.txt").c_str(), 0600), 0);
+        fs::create_directory(root_ / "empty");
+        fs::create_directory(root_ / "onlydir");
+        fs::create_directory(root_ / "onlydir/sub");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+    void make_file(const std::string& name) { std::ofstream(root_ / name) << "x\r\n"; }
+    std::string at(const std::string& name) const { return (root_ / name).string(); }
+
+    fs::path root_;
+};
+
+TEST_F(ExistenceCheck, WhatMatchesAndWhatOpens) {
+    const struct {
+        std::string name;
+        std::optional<std::string> opened;  // relative to the folder; nullopt: no match
+    } cases[] = {
+        {"notes.txt", "notes.txt"},
+        {"NOTES.TXT", "notes.txt"},
+        {"brief.txt", "Brief.TXT"},
+        {"Brief.TXT", "Brief.TXT"},
+        {"texte/ALT.txt", "Texte/alt.txt"},
+        {"link.txt", "link.txt"},
+        {"dangling.txt", "dangling.txt"},
+        {"folder.txt", std::nullopt},
+        {"pipe.txt", std::nullopt},
+        {"missing.txt", std::nullopt},
+        {"nowhere/notes.txt", std::nullopt},
+        {"*.txt", "*.txt"},
+        {"n?tes.*", "n?tes.*"},
+        {"*.doc", std::nullopt},
+        {"empty/", std::nullopt},
+        {"onlydir/", std::nullopt},
+        {"Texte/", "Texte/"},
+    };
+    for (const auto& c : cases) {
+        const auto found = find_file(at(c.name));
+        if (!c.opened) {
+            EXPECT_FALSE(found) << c.name << " found " << found.value_or("");
+        } else {
+            EXPECT_EQ(found.value_or("<none>"), at(*c.opened)) << c.name;
+        }
+    }
+}
+
+TEST(UsageScreen, ThreeLinesInGreyBelowOneInGreen) {
+    console::ModelConsole console;
+    console.place_cursor(3, 1);
+    const int status = run_viewer("   ", console);
+    EXPECT_EQ(status, exit_usage);
+    EXPECT_EQ(row_text(console, 3),
+              "\xDC\xDC parlo0 \xDC\xDC\xDC schnellansicht f\x81r farbig formatierte texte "
+              "\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC kor/un \xDC\xDC");
+    EXPECT_EQ(row_text(console, 3).size(), 77u);
+    EXPECT_EQ(row_text(console, 4), "");
+    EXPECT_EQ(row_text(console, 5), "Es mu\xE1 eine Textdatei als Parameter angegeben werden!");
+    EXPECT_EQ(row_text(console, 6), "Dann kann mit den Pfeil- und Bild-Tasten gebl\x84ttert werden.");
+    EXPECT_EQ(row_text(console, 7),
+              "Mit der Taste [P] kann die Palette der benutzten Farben angezeigt werden.");
+    EXPECT_EQ(console.screen().cell(3, 1).attribute, 0x0A);
+    EXPECT_EQ(console.screen().cell(5, 1).attribute, 0x07);
+    EXPECT_EQ(console.screen().attribute(), 0x07);
+    EXPECT_EQ(console.screen().cursor_row(), 8);
+    EXPECT_EQ(console.keys_waited(), 0u);
+}
+
+TEST(ErrorReport, StartsOnAFreshLineAndStaysOpen) {
+    console::ModelConsole console;
+    console.set_colours(12, 0);
+    console.write_text("prompt");
+    write_error_report(ErrorStop{53, "in brief.txt"}, console);
+    EXPECT_EQ(row_text(console, 2), "Error 53 in brief.txt");
+    EXPECT_EQ(console.screen().cell(2, 1).attribute, 0x07);
+    EXPECT_EQ(console.screen().cursor_row(), 2);
+}
+
+TEST(ExitSequence, ClearsInGreyOnBlack) {
+    console::ModelConsole console;
+    console.set_colours(14, 3);
+    console.write_text("page");
+    run_exit_sequence(SavedPalette{}, console);
+    EXPECT_EQ(console.screen().cell(1, 1), (console::Cell{' ', 0x07}));
+    EXPECT_EQ(console.screen().cursor_row(), 1);
+    EXPECT_EQ(console.screen().cursor_column(), 1);
+}
+
+}  // namespace
+}  // namespace viewer
