@@ -1,10 +1,108 @@
 #include "viewer/colour_slots.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "viewer/number_rule.h"
+
 namespace viewer {
 
-SavedPalette save_palette(console::Console&) { return {}; }
-bool assign_slots(const LineStore&, SlotTable&, console::Console&) { return false; }
-void report_overflow(bool, console::Console&) {}
-void restore_palette(const SavedPalette&, console::Console&) {}
+namespace {
+
+// A colour definition's text: the nine characters after its marker.
+constexpr std::size_t definition_length = 9;
+constexpr std::size_t group_length = 3;
+
+constexpr std::string_view overflow_message =
+    "Dieser Text kann nicht korrekt gezeigt werden, da er mehr als 15 Farben nutzt!";
+
+// Positions of `text` from `from` on, clipped to its end.
+std::string_view part(std::string_view text, std::size_t from, std::size_t length) {
+    return from >= text.size() ? std::string_view{} : text.substr(from, length);
+}
+
+// Red from the first three characters, green from the fourth on, blue from the last three:
+// in a text cut short by its line end the groups overlap.
+void program_dac(int attribute, std::string_view text, console::Console& console) {
+    const std::string_view red = part(text, 0, group_length);
+    const std::string_view green = part(text, group_length, group_length);
+    const std::string_view blue = text.substr(text.size() - std::min(text.size(), group_length));
+    console.write_dac(console.dac_index(attribute), dac_component(red), dac_component(green),
+                      dac_component(blue));
+}
+
+int lowest_free_slot(const SlotTable& slots) {
+    for (int a = 1; a <= slot_count; ++a) {
+        if (slots.entry(a).empty()) return a;
+    }
+    return 0;
+}
+
+// Gives `text` a slot unless some entry, of whatever state, already equals it. Returns
+// false when it needed one and none was free.
+bool assign_definition(std::string_view text, SlotTable& slots, console::Console& console) {
+    if (slots.find(text) != 0) return true;
+    const int slot = lowest_free_slot(slots);
+    if (slot == 0) return false;
+    slots.entry(slot) = text;
+    program_dac(slot, text, console);
+    return true;
+}
+
+std::size_t next_definition(std::string_view line, std::size_t from) {
+    if (from >= line.size()) return std::string_view::npos;
+    const void* hit = std::memchr(line.data() + from, static_cast<unsigned char>(definition_marker),
+                                  line.size() - from);
+    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - line.data())
+               : std::string_view::npos;
+}
+
+// Attribute codes mean nothing here: an 0xA2 right after an 0xA1 opens a definition too.
+bool assign_definitions_of(std::string_view line, SlotTable& slots, console::Console& console) {
+    bool all_placed = true;
+    for (std::size_t at = next_definition(line, 0); at != std::string_view::npos;
+         at = next_definition(line, at + 1 + definition_length)) {
+        if (!assign_definition(part(line, at + 1, definition_length), slots, console)) {
+            all_placed = false;
+        }
+    }
+    return all_placed;
+}
+
+}  // namespace
+
+SavedPalette save_palette(console::Console& console) {
+    SavedPalette saved;
+    for (int a = 1; a <= slot_count; ++a) {
+        const console::Rgb6 colour = console.read_dac(console.dac_index(a));
+        saved.rows[static_cast<std::size_t>(a - 1)] = {colour.red, colour.green, colour.blue};
+    }
+    return saved;
+}
+
+bool assign_slots(const LineStore& lines, SlotTable& slots, console::Console& console) {
+    bool overflow = false;
+    for (LineNumber i = 1; i <= lines.count(); ++i) {
+        if (!assign_definitions_of(lines.line(i), slots, console)) overflow = true;
+    }
+    return overflow;
+}
+
+void report_overflow(bool overflow, console::Console& console) {
+    if (!overflow) return;
+    console.write_text(overflow_message);
+    console.end_line();
+    (void)console.wait_key();
+}
+
+void restore_palette(const SavedPalette& saved, console::Console& console) {
+    for (int a = 1; a <= slot_count; ++a) {
+        const auto& row = saved.rows[static_cast<std::size_t>(a - 1)];
+        console.write_dac(console.dac_index(a), static_cast<std::uint8_t>(row[0] & 0xFF),
+                          static_cast<std::uint8_t>(row[1] & 0xFF),
+                          static_cast<std::uint8_t>(row[2] & 0xFF));
+    }
+}
 
 }  // namespace viewer

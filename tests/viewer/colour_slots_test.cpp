@@ -1,0 +1,218 @@
+#include "viewer/colour_slots.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/model_console.h"
+
+namespace viewer {
+namespace {
+
+using console::Rgb6;
+
+constexpr std::string_view overflow_message =
+    "Dieser Text kann nicht korrekt gezeigt werden, da er mehr als 15 Farben nutzt!";
+
+std::string definition(std::string_view text) { return "\xa2" + std::string(text); }
+
+// A slot table with the given attributes reserved, as the loader leaves it.
+SlotTable reserved(std::initializer_list<int> attributes) {
+    SlotTable slots;
+    for (int a : attributes) slots.entry(a) = reserved_mark;
+    return slots;
+}
+
+std::string row_text(const console::TextScreen& screen, int row) {
+    std::string text;
+    for (int column = 1; column <= console::screen_columns; ++column) {
+        text += static_cast<char>(screen.cell(row, column).glyph);
+    }
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+class ColourSlots : public ::testing::Test {
+protected:
+    bool assign(const std::vector<std::string>& lines) {
+        return assign_slots(LineStore::from_lines(lines), slots_, console_);
+    }
+    Rgb6 colour(int attribute) const { return console_.palette().colour_of(attribute); }
+
+    console::ModelConsole console_;
+    SlotTable slots_;
+};
+
+TEST_F(ColourSlots, DefinitionsSkipReservedSlotsInOrderOfFirstAppearance) {
+    slots_ = reserved({1, 3});
+    EXPECT_FALSE(assign({"a " + definition("000000001") + " b " + definition("000000002"),
+                         definition("000000001") + definition("000000003")}));
+    EXPECT_EQ(slots_.entry(1), "!");
+    EXPECT_EQ(slots_.entry(2), "000000001");
+    EXPECT_EQ(slots_.entry(3), "!");
+    EXPECT_EQ(slots_.entry(4), "000000002");
+    EXPECT_EQ(slots_.entry(5), "000000003");
+    EXPECT_EQ(slots_.entry(6), "");
+}
+
+struct DacCase {
+    std::string text;
+    Rgb6 kept;  // what a six-bit DAC holds after the write
+};
+
+TEST_F(ColourSlots, ProgramsTheDacFromTheDefinitionText) {
+    const std::vector<DacCase> cases = {
+        {"255255255", {63, 63, 63}}, {"000000000", {0, 0, 0}},
+        {"128064032", {32, 16, 8}},  {"999000000", {249 & 0x3F, 0, 0}},
+        {"12a4x5-9x", {3, 1, 254 & 0x3F}},
+        {"12345", {30, 11, 86 & 0x3F}},  // cut short by its line end: groups overlap
+        {"25", {6, 0, 6}},
+        {"7", {1, 0, 1}},
+    };
+    std::vector<std::string> lines;
+    for (const auto& c : cases) lines.push_back("x" + definition(c.text));
+    EXPECT_FALSE(assign(lines));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const int slot = static_cast<int>(i) + 1;
+        EXPECT_EQ(slots_.entry(slot), cases[i].text);
+        EXPECT_EQ(colour(slot), cases[i].kept) << cases[i].text;
+    }
+}
+
+TEST_F(ColourSlots, AskTheAttributeRegistersEachTime) {
+    // Attribute 6 shows DAC 20 in the standard palette, not DAC 6.
+    slots_ = reserved({1, 2, 3, 4, 5});
+    const Rgb6 dac6_before = console_.palette().dac_entry(6);
+    assign({definition("255000000")});
+    EXPECT_EQ(console_.palette().dac_entry(20), (Rgb6{63, 0, 0}));
+    EXPECT_EQ(console_.palette().dac_entry(6), dac6_before);
+}
+
+TEST_F(ColourSlots, RepeatedDefinitionTakesOneSlot) {
+    std::vector<std::string> lines(100, "t" + definition("010020030") + "u");
+    EXPECT_FALSE(assign(lines));
+    EXPECT_EQ(slots_.entry(1), "010020030");
+    EXPECT_EQ(slots_.entry(2), "");
+}
+
+TEST_F(ColourSlots, TextsAreComparedNotColours) {
+    EXPECT_FALSE(assign({definition("255000000") + definition("254000000")}));
+    EXPECT_EQ(slots_.entry(1), "255000000");
+    EXPECT_EQ(slots_.entry(2), "254000000");
+    EXPECT_EQ(colour(1), colour(2));
+}
+
+TEST_F(ColourSlots, InnerMarkerBelongsToTheText) {
+    const std::string text = "12\xa2" "456789";
+    EXPECT_FALSE(assign({definition(text) + definition("000000063")}));
+    EXPECT_EQ(slots_.entry(1), text);
+    EXPECT_EQ(slots_.entry(2), "000000063");
+    EXPECT_EQ(slots_.entry(3), "");
+}
+
+TEST_F(ColourSlots, MarkerAfterAnAttributeCodeStillOpensADefinition) {
+    EXPECT_FALSE(assign({"\xa1\xa2" "001002003"}));
+    EXPECT_EQ(slots_.entry(1), "001002003");
+}
+
+TEST_F(ColourSlots, EmptyTextAtLineEndEqualsAFreeEntry) {
+    EXPECT_FALSE(assign({"abc" + definition("")}));
+    for (int a = 1; a <= slot_count; ++a) EXPECT_EQ(slots_.entry(a), "") << a;
+}
+
+TEST_F(ColourSlots, EmptyTextAtLineEndOverflowsAFullTable) {
+    for (int a = 1; a <= slot_count; ++a) slots_.entry(a) = reserved_mark;
+    EXPECT_TRUE(assign({"abc" + definition("")}));
+}
+
+TEST_F(ColourSlots, OneCharacterTextEqualsTheReservedMark) {
+    slots_ = reserved({1});
+    EXPECT_FALSE(assign({definition("!")}));
+    EXPECT_EQ(slots_.entry(2), "");
+}
+
+TEST_F(ColourSlots, FullTableSetsTheFlagButStillKnowsItsTexts) {
+    slots_ = reserved({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+    const auto before = console_.palette().generation();
+    EXPECT_TRUE(assign({"text " + definition("255255255")}));
+    EXPECT_EQ(console_.palette().generation(), before);
+}
+
+TEST_F(ColourSlots, FourteenFreeSlotsAndTwentyDefinitions) {
+    slots_ = reserved({7});
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 20; ++i) lines.push_back(definition("000000" + std::to_string(100 + i)));
+    EXPECT_TRUE(assign(lines));
+    int text = 101;
+    for (int a = 1; a <= slot_count; ++a) {
+        if (a == 7) continue;
+        EXPECT_EQ(slots_.entry(a), "000000" + std::to_string(text++)) << a;
+    }
+    EXPECT_EQ(text, 115);
+}
+
+TEST_F(ColourSlots, LinesWithoutDefinitionsChangeNoDacEntry) {
+    const auto before = console_.palette().generation();
+    EXPECT_FALSE(assign({"plain", "", "\xa1" "c code"}));
+    EXPECT_EQ(console_.palette().generation(), before);
+}
+
+TEST(OverflowReport, WritesTheMessageAndTakesOneKey) {
+    console::ModelConsole console;
+    console.press("x");
+    console.press("y");
+    report_overflow(true, console);
+    EXPECT_EQ(row_text(console.screen(), 1), overflow_message);
+    EXPECT_EQ(console.screen().cursor_row(), 2);
+    EXPECT_EQ(console.screen().cursor_column(), 1);
+    EXPECT_EQ(console.keys_waited(), 1u);
+    EXPECT_EQ(console.keys_left(), 1u);
+}
+
+TEST(OverflowReport, SilentWithoutOverflow) {
+    console::ModelConsole console;
+    report_overflow(false, console);
+    EXPECT_EQ(row_text(console.screen(), 1), "");
+    EXPECT_EQ(console.keys_waited(), 0u);
+}
+
+TEST(OverflowReport, FifteenCodesAndOneDefinitionShowTheReport) {
+    console::ModelConsole console;
+    console.press("x");
+    SlotTable slots = reserved({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+    const bool overflow =
+        assign_slots(LineStore::from_lines({definition("100100100")}), slots, console);
+    report_overflow(overflow, console);
+    EXPECT_EQ(row_text(console.screen(), 1), overflow_message);
+    EXPECT_EQ(console.keys_waited(), 1u);
+}
+
+TEST(Palette, RestoreWritesBackAllFifteenEntries) {
+    console::ModelConsole console;
+    std::vector<Rgb6> start;
+    for (int a = 1; a <= slot_count; ++a) start.push_back(console.palette().colour_of(a));
+    const SavedPalette saved = save_palette(console);
+    EXPECT_EQ(saved.rows[14], (std::array<std::uint16_t, 3>{63, 63, 63}));
+
+    SlotTable slots;
+    assign_slots(LineStore::from_lines({definition("001002003") + definition("255255000")}), slots,
+                 console);
+    for (int a = 3; a <= slot_count; ++a) {
+        console.write_dac(console.dac_index(a), 1, 2, 3);
+    }
+    restore_palette(saved, console);
+    for (int a = 1; a <= slot_count; ++a) {
+        EXPECT_EQ(console.palette().colour_of(a), start[static_cast<std::size_t>(a - 1)]) << a;
+    }
+}
+
+TEST(Palette, SaveReadsThroughTheAttributeRegisters) {
+    console::ModelConsole console;
+    console.write_dac(20, 1, 2, 3);  // what attribute 6 shows
+    console.write_dac(6, 9, 9, 9);
+    const SavedPalette saved = save_palette(console);
+    EXPECT_EQ(saved.rows[5], (std::array<std::uint16_t, 3>{1, 2, 3}));
+}
+
+}  // namespace
+}  // namespace viewer

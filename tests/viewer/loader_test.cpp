@@ -1,0 +1,237 @@
+#include "viewer/loader.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace viewer {
+namespace {
+
+std::vector<std::string> lines_of(const LineStore& store) {
+    std::vector<std::string> lines;
+    for (LineNumber i = 1; i <= store.count(); ++i) lines.emplace_back(store.line(i));
+    return lines;
+}
+
+// The attributes 1..15 whose entries hold the reserved mark, as a string of digits "1 3 12".
+std::string reserved_of(const SlotTable& slots) {
+    std::string reserved;
+    for (int a = 1; a <= slot_count; ++a) {
+        if (slots.entry(a) == reserved_mark) {
+            if (!reserved.empty()) reserved += ' ';
+            reserved += std::to_string(a);
+        }
+        EXPECT_TRUE(slots.entry(a).empty() || slots.entry(a) == reserved_mark) << a;
+    }
+    return reserved;
+}
+
+struct LineCase {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+class LineRules : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineRules, CutsTheBytesIntoLines) {
+    const LineCase& c = GetParam();
+    LineStore store;
+    SlotTable slots;
+    ASSERT_FALSE(load_bytes(c.bytes, "t.txt", store, slots));
+    EXPECT_EQ(lines_of(store), c.lines);
+}
+
+const std::string long_line(longest_line, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Loader, LineRules,
+    ::testing::Values(
+        LineCase{"empty file", "", {}},
+        LineCase{"end of data first", "\x1a" "abc\r", {}},
+        LineCase{"one carriage return", "\r", {""}},
+        LineCase{"two CR LF", "\r\n\r\n", {"", ""}},
+        LineCase{"CR then CR LF", "\r\r\n", {"", ""}},
+        LineCase{"line feeds only", "abc\ndef\n", {"abc\ndef\n"}},
+        LineCase{"LF before CR", "abc\n\rdef", {"abc\n", "def"}},
+        LineCase{"last line without end", "abc\r\ndef", {"abc", "def"}},
+        LineCase{"final CR LF adds nothing", "abc\r\ndef\r\n", {"abc", "def"}},
+        LineCase{"LF after LF stays", "a\r\n\nb", {"a", "\nb"}},
+        LineCase{"data ends at 1A", "abc\x1a" "def\r\n", {"abc"}},
+        LineCase{"1A after CR keeps the LF out", "abc\r\x1a\n", {"abc"}},
+        LineCase{"control bytes are characters", std::string("a\0\tb\x1b\r", 6),
+                 {std::string("a\0\tb\x1b", 5)}},
+        LineCase{"longest line loads", long_line + "\r\nz", {long_line, "z"}}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& c : name) {
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        }
+        return name;
+    });
+
+struct ReservationCase {
+    const char* what;
+    std::string bytes;
+    std::string reserved;
+};
+
+class ReservationScan : public ::testing::TestWithParam<ReservationCase> {};
+
+TEST_P(ReservationScan, ReservesTheAttributesOfTheCodes) {
+    const ReservationCase& c = GetParam();
+    LineStore store;
+    SlotTable slots;
+    ASSERT_FALSE(load_bytes(c.bytes, "t.txt", store, slots));
+    EXPECT_EQ(reserved_of(slots), c.reserved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loader, ReservationScan,
+    ::testing::Values(
+        ReservationCase{"no codes", "plain \xa2" "255000000 text\r\n", ""},
+        ReservationCase{"lower and upper hex", "\xa1" "c\r\xa1" "C x \xa1" "f", "12 15"},
+        ReservationCase{"adjacent codes", "\xa1" "1\xa1" "2", "1 2"},
+        ReservationCase{"marker as digit", "\xa1" "1\xa1\xa1" "2", "1"},
+        ReservationCase{"marker inside a definition", "\xa2" "12\xa1" "3456789", "3"},
+        ReservationCase{"digit zero and non-digits", "\xa1" "0\xa1g\xa1 \xa1\xa2", ""},
+        ReservationCase{"marker at line end", "\xa1\r\n5", ""},
+        ReservationCase{"code never reaches the next line", "\xa1\r9", ""},
+        ReservationCase{"worked example", "\xa1" "cHallo \xa2" "255128000 Welt", "12"},
+        ReservationCase{"every digit",
+                        "\xa1" "1\xa1" "2\xa1" "3\xa1" "4\xa1" "5\xa1" "6\xa1" "7\xa1" "8\r"
+                        "\xa1" "9\xa1" "a\xa1" "B\xa1" "c\xa1" "D\xa1" "e\xa1" "F",
+                        "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15"},
+        ReservationCase{"after end of data", "x\x1a\xa1" "5", ""}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& c : name) {
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        }
+        return name;
+    });
+
+TEST(Loader, AttributeDigitValues) {
+    const std::vector<std::pair<char, int>> cases = {
+        {'0', 0},  {'9', 9},  {'A', 10}, {'a', 10}, {'F', 15}, {'f', 15},
+        {'G', 0},  {'g', 0},  {' ', 0},  {'\xa1', 0}, {'/', 0}, {':', 0}, {'@', 0},
+    };
+    for (const auto& [digit, value] : cases) {
+        EXPECT_EQ(attribute_digit_value(&digit), value) << digit;
+    }
+    EXPECT_EQ(attribute_digit_value(nullptr), 0);
+}
+
+TEST(Loader, LineOfOneByteTooManyStopsWithItsNumber) {
+    LineStore store;
+    SlotTable slots;
+    const auto stop = load_bytes("a\r\nb\r" + std::string(longest_line + 1, 'x') + "\r\n",
+                                 "brief.txt", store, slots);
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->number, 15);
+    EXPECT_EQ(stop->location, "in brief.txt, line 3");
+}
+
+TEST(Loader, LongLastLineWithoutEndStops) {
+    LineStore store;
+    SlotTable slots;
+    const auto stop = load_bytes(std::string(5000, 'x'), "a.txt", store, slots);
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->number, 15);
+    EXPECT_EQ(stop->location, "in a.txt, line 1");
+}
+
+TEST(Loader, KeepsEveryLineOfALongFile) {
+    std::string bytes;
+    for (int i = 1; i <= 2500; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+    LineStore store;
+    SlotTable slots;
+    ASSERT_FALSE(load_bytes(bytes, "t.txt", store, slots));
+    ASSERT_EQ(store.count(), 2500);
+    EXPECT_EQ(store.line(2000), "line 2000");
+    EXPECT_EQ(store.line(2500), "line 2500");
+    EXPECT_EQ(store.line(2501), "");
+}
+
+// Files on disk, in a folder of their own.
+class LoaderFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("loader_test_" + std::to_string(getpid()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string write(const std::string& name, const std::string& bytes) {
+        const auto path = folder_ / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+    std::string path(const std::string& name) const { return (folder_ / name).string(); }
+
+    std::optional<ErrorStop> load(const std::string& file) { return load_file(file, store_, slots_); }
+
+    std::filesystem::path folder_;
+    LineStore store_;
+    SlotTable slots_;
+};
+
+TEST_F(LoaderFiles, LoadsAFile) {
+    const std::string file = write("brief.txt", "\xa1" "cHallo\r\nWelt\r\n\x1a junk");
+    ASSERT_FALSE(load(file));
+    EXPECT_EQ(lines_of(store_), (std::vector<std::string>{"\xa1" "cHallo", "Welt"}));
+    EXPECT_EQ(slots_.entry(12), "!");
+}
+
+TEST_F(LoaderFiles, LoadsAFileLargerThanOneRead) {
+    std::string bytes;
+    for (int i = 0; i < 200000; ++i) bytes += "0123456789abcdef\r\n";
+    ASSERT_FALSE(load(write("big.txt", bytes)));
+    EXPECT_EQ(store_.count(), 200000);
+    EXPECT_EQ(store_.line(200000), "0123456789abcdef");
+}
+
+TEST_F(LoaderFiles, FailuresGiveTheirErrorNumbers) {
+    write("real.txt", "x");
+    std::filesystem::create_symlink(path("gone.txt"), path("dangling.txt"));
+    std::filesystem::create_directory(path("folder.txt"));
+    struct Case {
+        std::string file;
+        int number;
+    };
+    const std::vector<Case> cases = {
+        {path("*.txt"), 64},
+        {path("re?l.txt"), 64},
+        {path("missing.txt"), 53},
+        {path("dangling.txt"), 53},
+        {path("nowhere/missing.txt"), 76},
+        {path("real.txt/inner.txt"), 76},
+        {path("folder.txt"), 75},
+    };
+    for (const auto& c : cases) {
+        const auto stop = load(c.file);
+        ASSERT_TRUE(stop) << c.file;
+        EXPECT_EQ(stop->number, c.number) << c.file;
+        EXPECT_EQ(stop->location, "in " + c.file);
+    }
+}
+
+TEST_F(LoaderFiles, UnreadableFileIsRefused) {
+    const std::string file = write("secret.txt", "x");
+    ASSERT_EQ(chmod(file.c_str(), 0), 0);
+    if (geteuid() == 0) GTEST_SKIP() << "file modes do not stop reads as root";
+    const auto stop = load(file);
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->number, 75);
+}
+
+}  // namespace
+}  // namespace viewer
