@@ -1,0 +1,166 @@
+# Shared harness for the end-to-end scripts: each script runs the real programs in a private
+# tmux server of its own (a unique socket, no configuration file), in one 80 x 25 pane.
+#
+# Use:
+#   source "$(dirname "$0")/lib.sh"
+#   e2e_init "$1"                  # build folder; sets E2E_BUILD, E2E_WORK, the trap
+#   e2e_start_shell                # a plain shell in the pane, prompt "$ "
+#   e2e_type "ctview nosuchfile; echo \"exit=\$?\""   # types a line and presses Enter
+#   e2e_wait_for "exit=1"          # polls the pane until the text shows (deadline)
+#   e2e_capture / e2e_capture_colour
+# or, without a shell:
+#   e2e_start_command "$E2E_BUILD/ctview file"; e2e_wait_exit; e2e_exit_status
+#
+# Every function fails the script through e2e_fail with a message that says what was
+# expected and what the pane showed.
+
+E2E_TIMEOUT=${E2E_TIMEOUT:-10}
+E2E_SOCKET="ctview-e2e-$(basename "${0%.sh}")-$$-${RANDOM}"
+E2E_TARGET="e2e:0.0"
+
+e2e_tmux() {
+    tmux -L "$E2E_SOCKET" -f /dev/null "$@"
+}
+
+e2e_cleanup() {
+    e2e_tmux kill-server >/dev/null 2>&1 || true
+    if [[ -n "${E2E_WORK:-}" && -d "$E2E_WORK" ]]; then rm -rf "$E2E_WORK"; fi
+}
+
+# e2e_init BUILD_DIR: checks the programs are built, makes a scratch folder, sets the trap.
+e2e_init() {
+    E2E_BUILD=$(cd "${1:?usage: $0 <build-dir>}" && pwd) || e2e_fail "no build folder: $1"
+    [[ -x "$E2E_BUILD/ctview" ]] || e2e_fail "$E2E_BUILD/ctview is not built"
+    command -v tmux >/dev/null || e2e_fail "tmux is not installed"
+    E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/ctview-e2e.XXXXXX")
+    trap e2e_cleanup EXIT
+    trap 'exit 1' INT TERM HUP
+}
+
+e2e_fail() {
+    echo "FAIL ($(basename "$0")): $*" >&2
+    if e2e_tmux has-session -t e2e 2>/dev/null; then
+        echo "--- pane ---" >&2
+        e2e_tmux capture-pane -p -t "$E2E_TARGET" >&2 || true
+        echo "------------" >&2
+    fi
+    exit 1
+}
+
+# e2e_start_command COMMAND [ENV=VALUE...]: runs COMMAND (a shell command line) as the
+# pane's own process in a new 80 x 25 session "e2e". The pane stays after the command
+# ends, so its exit status can be read.
+e2e_start_command() {
+    local command=$1
+    shift
+    local -a env_args=()
+    local pair
+    for pair in "$@"; do env_args+=(-e "$pair"); done
+    e2e_tmux new-session -d -s e2e -x 80 -y 25 "${env_args[@]}" "$command" \; \
+        set-option -t e2e remain-on-exit on ||
+        e2e_fail "cannot start tmux"
+}
+
+# e2e_start_shell [ENV=VALUE...]: a plain shell in the pane with the prompt "$ ", the
+# programs' folder first in PATH and the scratch folder as working directory.
+e2e_start_shell() {
+    e2e_start_command "cd '$E2E_WORK' && PATH='$E2E_BUILD':\$PATH PS1='$ ' exec bash --norc --noprofile -i" \
+        "$@"
+    e2e_wait_for_line '$'
+}
+
+# e2e_type TEXT: types TEXT literally into the pane and presses Enter.
+e2e_type() {
+    e2e_tmux send-keys -t "$E2E_TARGET" -l "$1" || e2e_fail "send-keys failed"
+    e2e_tmux send-keys -t "$E2E_TARGET" Enter || e2e_fail "send-keys failed"
+}
+
+# e2e_keys KEY...: sends tmux key names (Escape, Up, C-c, PageDown, ...) to the pane.
+e2e_keys() {
+    e2e_tmux send-keys -t "$E2E_TARGET" "$@" || e2e_fail "send-keys failed"
+}
+
+# e2e_capture: the pane's text; e2e_capture_colour: the same with its SGR escapes.
+e2e_capture() {
+    e2e_tmux capture-pane -p -t "$E2E_TARGET"
+}
+e2e_capture_colour() {
+    e2e_tmux capture-pane -p -e -t "$E2E_TARGET"
+}
+
+# e2e_display FORMAT: a tmux format of the pane, e.g. '#{cursor_flag}', '#{alternate_on}'.
+e2e_display() {
+    e2e_tmux display-message -p -t "$E2E_TARGET" "$1"
+}
+
+# e2e_shows TEXT: true when the pane shows TEXT now (a fixed string).
+e2e_shows() {
+    e2e_capture | grep -qF -- "$1"
+}
+
+# e2e_wait_for TEXT [SECONDS]: polls until the pane shows TEXT, fails at the deadline.
+e2e_wait_for() {
+    local text=$1 deadline=$((SECONDS + ${2:-$E2E_TIMEOUT}))
+    until e2e_shows "$text"; do
+        ((SECONDS < deadline)) || e2e_fail "waited for '$text'"
+        sleep 0.05
+    done
+}
+
+# e2e_wait_for_line LINE [SECONDS]: polls until some whole line of the pane is LINE
+# (trailing blanks aside, which capture-pane drops).
+e2e_wait_for_line() {
+    local line=$1 deadline=$((SECONDS + ${2:-$E2E_TIMEOUT}))
+    until e2e_capture | grep -qxF -- "$line"; do
+        ((SECONDS < deadline)) || e2e_fail "waited for a line '$line'"
+        sleep 0.05
+    done
+}
+
+# e2e_wait_gone TEXT [SECONDS]: polls until the pane no longer shows TEXT.
+e2e_wait_gone() {
+    local text=$1 deadline=$((SECONDS + ${2:-$E2E_TIMEOUT}))
+    while e2e_shows "$text"; do
+        ((SECONDS < deadline)) || e2e_fail "waited for '$text' to go"
+        sleep 0.05
+    done
+}
+
+# e2e_wait_display FORMAT VALUE [SECONDS]: polls until the tmux format has VALUE.
+e2e_wait_display() {
+    local format=$1 value=$2 deadline=$((SECONDS + ${3:-$E2E_TIMEOUT}))
+    until [[ "$(e2e_display "$format")" == "$value" ]]; do
+        ((SECONDS < deadline)) || e2e_fail "waited for $format to be '$value', is '$(e2e_display "$format")'"
+        sleep 0.05
+    done
+}
+
+# e2e_wait_exit [SECONDS]: waits until the pane's command (e2e_start_command) has ended.
+e2e_wait_exit() {
+    e2e_wait_display '#{pane_dead}' 1 "${1:-$E2E_TIMEOUT}"
+}
+
+# e2e_exit_status: the exit status of the pane's ended command; a command killed by a
+# signal gives 128 + the signal number, as a shell reports it.
+e2e_exit_status() {
+    local status signal
+    status=$(e2e_display '#{pane_dead_status}')
+    signal=$(e2e_display '#{pane_dead_signal}')
+    if [[ -n "$signal" && "$signal" != 0 ]]; then
+        echo $((128 + signal))
+    else
+        echo "$status"
+    fi
+}
+
+# e2e_expect_equal WHAT EXPECTED ACTUAL
+e2e_expect_equal() {
+    [[ "$2" == "$3" ]] || e2e_fail "$1: expected '$2', got '$3'"
+}
+
+# e2e_pid_of NAME: the process id of the newest process named NAME in the pane's session.
+e2e_pid_of() {
+    local pane_pid
+    pane_pid=$(e2e_display '#{pane_pid}')
+    pgrep -n -s "$(ps -o sid= -p "$pane_pid" | tr -d ' ')" -x "$1"
+}
