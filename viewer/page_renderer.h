@@ -1,5 +1,10 @@
 // The page renderer: draws the 25 rows that start at the top line, in the colours that
 // the file's codes select, starting with the colour in force at the top line.
+//
+// Every row starts in column 3. A plain line fills columns 3..78 as one text; a coded
+// line writes its visible characters one by one, so that the console wraps them into the
+// next row (scrolling the whole screen from row 25), and then ends with "\xAE" in column 80
+// or blanks up to column 78. Columns 1, 2, 79 and 80 keep whatever was last written there.
 #pragma once
 
 #include "console/console.h"
@@ -8,7 +13,8 @@
 
 namespace viewer {
 
-// The colour in force where line `top` begins (15 when nothing above it sets one).
+// The colour in force where line `top` begins: 15 unless the nearest line above it that
+// holds a marker byte sets one, read from its end towards its start.
 int colour_search(const LineStore& lines, const SlotTable& slots, LineNumber top);
 
 // Draws the page for top line `top`. The foreground is expected to be 15 on entry; the
