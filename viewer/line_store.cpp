@@ -1,23 +1,90 @@
 #include "viewer/line_store.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <new>
+#include <utility>
 
 namespace viewer {
+
+namespace {
+
+constexpr std::size_t huge_page = std::size_t{2} << 20;
+
+std::size_t rounded_up(std::size_t size, std::size_t unit) { return (size + unit - 1) / unit * unit; }
+
+}  // namespace
 
 bool holds_marker(std::string_view line) {
     return std::memchr(line.data(), static_cast<unsigned char>(attribute_marker), line.size()) ||
            std::memchr(line.data(), static_cast<unsigned char>(definition_marker), line.size());
 }
 
-LineStore::LineStore(std::string arena) : arena_(std::move(arena)) {}
+LineArena::LineArena(std::size_t capacity) {
+    if (capacity == 0) return;
+    const bool huge = capacity >= huge_page;
+    if (huge) capacity = rounded_up(capacity, huge_page);
+    void* block = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    // Only advice: without huge pages the block works the same, only fills more slowly.
+    if (huge) (void)madvise(block, capacity, MADV_HUGEPAGE);
+#endif
+    data_ = static_cast<char*>(block);
+    capacity_ = capacity;
+}
+
+LineArena::LineArena(LineArena&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)) {}
+
+LineArena& LineArena::operator=(LineArena&& other) noexcept {
+    if (this != &other) {
+        LineArena old(std::move(*this));
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+    }
+    return *this;
+}
+
+LineArena::~LineArena() {
+    if (data_) munmap(data_, capacity_);
+}
+
+void LineArena::set_size(std::size_t size) {
+    assert(size <= capacity_);
+    size_ = size;
+}
+
+void LineArena::grow(std::size_t capacity) {
+    if (capacity <= capacity_) return;
+    LineArena larger(capacity);
+    if (size_ > 0) std::memcpy(larger.data_, data_, size_);
+    larger.size_ = size_;
+    *this = std::move(larger);
+}
+
+LineStore::LineStore(LineArena arena) : arena_(std::move(arena)) {}
 
 LineStore LineStore::from_lines(const std::vector<std::string>& lines) {
-    std::string arena;
-    for (const auto& line : lines) arena += line;
-    LineStore store(std::move(arena));
+    std::size_t total = 0;
+    for (const auto& line : lines) total += line.size();
+    LineArena arena(total);
     std::size_t offset = 0;
+    for (const auto& line : lines) {
+        if (!line.empty()) std::memcpy(arena.data() + offset, line.data(), line.size());
+        offset += line.size();
+    }
+    arena.set_size(total);
+
+    LineStore store(std::move(arena));
+    store.reserve(lines.size());
+    offset = 0;
     for (const auto& line : lines) {
         store.add_line(offset, line.size());
         offset += line.size();
@@ -26,6 +93,7 @@ LineStore LineStore::from_lines(const std::vector<std::string>& lines) {
 }
 
 void LineStore::reserve(std::size_t lines) {
+    block_starts_.reserve(lines / lines_per_block + 1);
     starts_.reserve(lines);
     lengths_.reserve(lines);
 }
@@ -33,17 +101,17 @@ void LineStore::reserve(std::size_t lines) {
 void LineStore::add_line(std::size_t offset, std::size_t length) {
     assert(offset + length <= arena_.size());
     assert(length <= UINT16_MAX);
-    starts_.push_back(offset);
+    if (lengths_.size() % lines_per_block == 0) block_starts_.push_back(offset);
+    assert(offset >= block_starts_.back() && offset - block_starts_.back() <= UINT32_MAX);
+    starts_.push_back(static_cast<std::uint32_t>(offset - block_starts_.back()));
     lengths_.push_back(static_cast<std::uint16_t>(length));
-    if (holds_marker(std::string_view(arena_).substr(offset, length))) {
-        marked_lines_.push_back(count());
-    }
+    if (holds_marker(arena().substr(offset, length))) marked_lines_.push_back(count());
 }
 
 std::string_view LineStore::line(LineNumber i) const {
     if (i < 1 || i > count()) return {};
     const auto k = static_cast<std::size_t>(i - 1);
-    return std::string_view(arena_).substr(starts_[k], lengths_[k]);
+    return arena().substr(block_starts_[k / lines_per_block] + starts_[k], lengths_[k]);
 }
 
 LineNumber LineStore::last_marked_line_before(LineNumber line) const {

@@ -18,29 +18,63 @@ inline constexpr char definition_marker = '\xA2';
 
 bool holds_marker(std::string_view line);
 
+// The bytes the lines are cut from: one block of memory, not zeroed, that a whole file is
+// read into. Large blocks ask for huge pages, which makes filling them several times faster.
+class LineArena {
+public:
+    LineArena() = default;
+    // Throws std::bad_alloc when the memory is not to be had.
+    explicit LineArena(std::size_t capacity);
+    LineArena(LineArena&& other) noexcept;
+    LineArena& operator=(LineArena&& other) noexcept;
+    LineArena(const LineArena&) = delete;
+    LineArena& operator=(const LineArena&) = delete;
+    ~LineArena();
+
+    char* data() { return data_; }
+    const char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    std::size_t capacity() const { return capacity_; }
+    // The first `size` bytes (at most the capacity) are the content.
+    void set_size(std::size_t size);
+    // Moves the content into a block of at least `capacity` bytes.
+    void grow(std::size_t capacity);
+    std::string_view view() const { return {data_, size_}; }
+
+private:
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
 class LineStore {
 public:
     LineStore() = default;
     // Takes the bytes that the lines will be cut from.
-    explicit LineStore(std::string arena);
+    explicit LineStore(LineArena arena);
     // Builds a store that holds exactly these lines.
     static LineStore from_lines(const std::vector<std::string>& lines);
 
-    // Appends the line at arena[offset, offset + length).
+    // Appends the line at arena[offset, offset + length); offsets only grow.
     void add_line(std::size_t offset, std::size_t length);
     // Reserves room for about this many lines.
     void reserve(std::size_t lines);
 
-    LineNumber count() const { return static_cast<LineNumber>(starts_.size()); }
+    LineNumber count() const { return static_cast<LineNumber>(lengths_.size()); }
     // Line i (1-based); empty for i < 1 or past the last line.
     std::string_view line(LineNumber i) const;
     // The last line before `line` that holds a marker byte, or 0 when none does.
     LineNumber last_marked_line_before(LineNumber line) const;
-    const std::string& arena() const { return arena_; }
+    std::string_view arena() const { return arena_.view(); }
 
 private:
-    std::string arena_;
-    std::vector<std::uint64_t> starts_;
+    // Starts are kept as 32-bit distances from the start of their block of lines, which
+    // halves the index of a large file.
+    static constexpr std::size_t lines_per_block = 4096;
+
+    LineArena arena_;
+    std::vector<std::uint64_t> block_starts_;
+    std::vector<std::uint32_t> starts_;
     std::vector<std::uint16_t> lengths_;
     std::vector<LineNumber> marked_lines_;
 };

@@ -107,46 +107,35 @@ struct FileCloser {
 };
 
 // All bytes of the open file `fd`, in large reads; an error code when a read fails.
-int read_all(int fd, std::string& data) {
+int read_all(int fd, LineArena& data) {
     struct stat info {};
     if (fstat(fd, &info) != 0) return errno;
     if (S_ISDIR(info.st_mode)) return EISDIR;
     // One byte beyond the size the file claims lets the end be seen without a regrowth.
-    const std::size_t expected =
-        S_ISREG(info.st_mode) && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1
-                                                  : read_piece;
-    data.resize(expected);
+    data = LineArena(S_ISREG(info.st_mode) && info.st_size > 0
+                         ? static_cast<std::size_t>(info.st_size) + 1
+                         : read_piece);
     std::size_t filled = 0;
     for (;;) {
-        if (filled == data.size()) data.resize(data.size() * 2);
-        const ssize_t got = read(fd, data.data() + filled, data.size() - filled);
+        if (filled == data.capacity()) data.grow(data.capacity() * 2);
+        const ssize_t got = read(fd, data.data() + filled, data.capacity() - filled);
         if (got < 0) {
             if (errno == EINTR) continue;
             return errno;
         }
         if (got == 0) break;
         filled += static_cast<std::size_t>(got);
+        data.set_size(filled);
     }
-    data.resize(filled);
     return 0;
 }
 
-}  // namespace
-
-int attribute_digit_value(const char* digit) {
-    if (!digit) return 0;
-    const char c = *digit;
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return 0;
-}
-
-std::optional<ErrorStop> load_bytes(std::string data, const std::string& name, LineStore& lines,
+// Cuts the bytes into lines, in place, and reserves the attributes of their codes.
+std::optional<ErrorStop> load_lines(LineArena data, const std::string& name, LineStore& lines,
                                     SlotTable& slots) {
-    const auto data_end = find_byte(data, 0, end_of_data);
-    if (data_end != std::string::npos) data.resize(data_end);
-    const std::size_t line_ends = count_line_ends(data);
+    const auto data_end = find_byte(data.view(), 0, end_of_data);
+    if (data_end != std::string_view::npos) data.set_size(data_end);
+    const std::size_t line_ends = count_line_ends(data.view());
 
     lines = LineStore(std::move(data));
     lines.reserve(line_ends + 1);
@@ -163,9 +152,28 @@ std::optional<ErrorStop> load_bytes(std::string data, const std::string& name, L
         lines.add_line(start, length);
         reserve_attributes_of(all.substr(start, length), slots);
         start = end + 1;
-        if (end < all.size() && start < all.size() && all[start] == line_feed) ++start;
+        if (start < all.size() && all[start] == line_feed) ++start;
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+int attribute_digit_value(const char* digit) {
+    if (!digit) return 0;
+    const char c = *digit;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return 0;
+}
+
+std::optional<ErrorStop> load_bytes(std::string data, const std::string& name, LineStore& lines,
+                                    SlotTable& slots) {
+    LineArena arena(data.size());
+    if (!data.empty()) std::memcpy(arena.data(), data.data(), data.size());
+    arena.set_size(data.size());
+    return load_lines(std::move(arena), name, lines, slots);
 }
 
 std::optional<ErrorStop> load_file(const std::string& path, LineStore& lines, SlotTable& slots) {
@@ -175,9 +183,9 @@ std::optional<ErrorStop> load_file(const std::string& path, LineStore& lines, Sl
     try {
         FileCloser file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
         if (file.fd < 0) return system_error(errno, path);
-        std::string data;
+        LineArena data;
         if (const int code = read_all(file.fd, data)) return system_error(code, path);
-        return load_bytes(std::move(data), path, lines, slots);
+        return load_lines(std::move(data), path, lines, slots);
     } catch (const std::bad_alloc&) {
         return ErrorStop{error_out_of_memory, location_of(path)};
     }
