@@ -170,10 +170,14 @@ int attribute_digit_value(const char* digit) {
 
 std::optional<ErrorStop> load_bytes(std::string data, const std::string& name, LineStore& lines,
                                     SlotTable& slots) {
-    LineArena arena(data.size());
-    if (!data.empty()) std::memcpy(arena.data(), data.data(), data.size());
-    arena.set_size(data.size());
-    return load_lines(std::move(arena), name, lines, slots);
+    try {
+        LineArena arena(data.size());
+        if (!data.empty()) std::memcpy(arena.data(), data.data(), data.size());
+        arena.set_size(data.size());
+        return load_lines(std::move(arena), name, lines, slots);
+    } catch (const std::bad_alloc&) {
+        return ErrorStop{error_out_of_memory, location_of(name)};
+    }
 }
 
 std::optional<ErrorStop> load_file(const std::string& path, LineStore& lines, SlotTable& slots) {
