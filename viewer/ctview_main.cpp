@@ -1,4 +1,8 @@
-// ctview: wires the viewer to the terminal.
+// ctview: wires the viewer to the terminal, or, when standard output is no terminal, runs
+// it as a filter that writes the file as coloured text.
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,9 +12,17 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const std::string tail = viewer::command_tail(arguments);
     try {
         console::TerminalConsole terminal;
-        const int status = viewer::run_viewer(viewer::command_tail(arguments), terminal);
+        int status = 0;
+        if (isatty(STDOUT_FILENO)) {
+            status = viewer::run_viewer(tail, terminal);
+        } else {
+            // A reader that goes away (`ctview brief | head`) shows as EPIPE, a quiet end.
+            std::signal(SIGPIPE, SIG_IGN);
+            status = viewer::run_filter(tail, terminal, STDOUT_FILENO);
+        }
         terminal.close();
         return status;
     } catch (const console::TerminalError& error) {

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <memory>
 
+#include "viewer/ansi_rendition.h"
 #include "viewer/colour_slots.h"
 #include "viewer/line_store.h"
 #include "viewer/loader.h"
@@ -105,6 +107,15 @@ std::optional<std::string> resolve_directory(const std::string& directory) {
     return resolved;
 }
 
+// Error numbers of a failed write, in the numbering of the load phase's reports.
+constexpr int error_disk_full = 61;
+constexpr int error_device_failure = 57;
+
+ErrorStop output_error_stop(int code) {
+    const bool full = code == ENOSPC || code == EDQUOT;
+    return {full ? error_disk_full : error_device_failure, "in standard output"};
+}
+
 }  // namespace
 
 bool holds_wildcard(std::string_view name) {
@@ -174,7 +185,8 @@ void run_exit_sequence(const SavedPalette& saved, console::Console& console) {
     restore_palette(saved, console);
 }
 
-int run_viewer(std::string_view tail, console::Console& console) {
+std::optional<int> prepare_file(std::string_view tail, console::Console& console,
+                                PreparedFile& file) {
     console.set_line_output(console::LineOutput::diagnostics);
     const std::string name = file_name_from_tail(tail);
     const auto path = find_file(name);
@@ -183,20 +195,39 @@ int run_viewer(std::string_view tail, console::Console& console) {
         return exit_usage;
     }
 
-    const SavedPalette saved = save_palette(console);
-    LineStore lines;
-    SlotTable slots;
-    if (auto stop = load_file(*path, lines, slots)) {
+    file.saved = save_palette(console);
+    if (auto stop = load_file(*path, file.lines, file.slots)) {
         write_error_report(*stop, console);
         return exit_error_stop;
     }
+    file.overflow = assign_slots(file.lines, file.slots, console);
+    return std::nullopt;
+}
+
+int run_viewer(std::string_view tail, console::Console& console) {
+    PreparedFile file;
+    if (const auto status = prepare_file(tail, console, file)) return *status;
 
     console.set_line_output(console::LineOutput::terminal);
-    const bool overflow = assign_slots(lines, slots, console);
-    report_overflow(overflow, console);
+    report_overflow(file.overflow, console);
+    run_viewing_loop(file.lines, file.slots, console);
+    run_exit_sequence(file.saved, console);
+    return exit_viewed;
+}
 
-    run_viewing_loop(lines, slots, console);
-    run_exit_sequence(saved, console);
+int run_filter(std::string_view tail, console::Console& console, int output) {
+    PreparedFile file;
+    if (const auto status = prepare_file(tail, console, file)) return *status;
+
+    // Nobody is there to read the too-many-colours message or press its key; the surplus
+    // definitions keep the colour in force all the same.
+    const OutputResult written =
+        write_rendition(file.lines, file.slots, attribute_escapes(console), output);
+    restore_palette(file.saved, console);
+    if (written.end == OutputResult::End::failed) {
+        write_error_report(output_error_stop(written.error), console);
+        return exit_error_stop;
+    }
     return exit_viewed;
 }
 

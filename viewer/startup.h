@@ -10,6 +10,8 @@
 #include "console/console.h"
 #include "viewer/colour_slots.h"
 #include "viewer/error_stop.h"
+#include "viewer/line_store.h"
+#include "viewer/slot_table.h"
 
 namespace viewer {
 
@@ -34,7 +36,28 @@ void write_usage_screen(console::Console& console);
 void write_error_report(const ErrorStop& stop, console::Console& console);
 void run_exit_sequence(const SavedPalette& saved, console::Console& console);
 
+// The file as start-up leaves it for showing: loaded, its definitions in slots and their
+// colours in the DAC.
+struct PreparedFile {
+    SavedPalette saved;
+    LineStore lines;
+    SlotTable slots;
+    bool overflow = false;  // some definition found no slot
+};
+
+// Start-up up to slot assignment: the existence check (or the usage screen), saving the
+// palette, loading (or the error report) and slot assignment. Returns the exit status when
+// the run ends there.
+std::optional<int> prepare_file(std::string_view tail, console::Console& console,
+                                PreparedFile& file);
+
 // The whole viewer, from the command tail to the end; returns the exit status.
 int run_viewer(std::string_view tail, console::Console& console);
+
+// The viewer as a filter, for an output that is no terminal: start-up as in run_viewer,
+// then the whole file as coloured UTF-8 lines to the descriptor `output` instead of the
+// viewing loop. A reader that closes the pipe early ends the run quietly with status 0; a
+// failed write ends it with an error report.
+int run_filter(std::string_view tail, console::Console& console, int output);
 
 }  // namespace viewer
