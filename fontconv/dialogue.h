@@ -1,0 +1,36 @@
+// The console dialogue: banner, then a prompt and a name line for the input and the output.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <variant>
+
+#include "fontconv/failure.h"
+
+namespace fontconv {
+
+inline constexpr char banner[] = "Parlo-Font Konverter, Edition Beta, Datenstruktur [256][8][16]";
+inline constexpr char input_prompt[] = "Eingabedatei: ";
+inline constexpr char output_prompt[] = "Ausgabedatei: ";
+
+// An empty name stands for the standard stream.
+struct FileNames {
+    std::string input;
+    std::string output;
+};
+
+// Name lines read from one stream. A Ctrl-Z (0x1A) or the end of the stream ends the input:
+// that name stops there and every later name is empty.
+struct NameLineReader {
+    std::FILE* in = nullptr;
+    bool ended = false;
+};
+
+// One name exactly as typed, up to the line end ("\n" or "\r\n", which is dropped).
+std::string read_name_line(NameLineReader& reader);
+
+// Writes the banner and the prompts to `prompts` and reads both names from `in`. A name
+// holding a 0x00 byte is refused rather than cut short at it.
+std::variant<FileNames, Failure> run_dialogue(std::FILE* in, std::FILE* prompts);
+
+}  // namespace fontconv
