@@ -1,0 +1,185 @@
+#include "viewer/viewing_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/model_console.h"
+#include "screen_picture.h"
+
+namespace viewer {
+namespace {
+
+using testing_support::page_row;
+using testing_support::picture_of;
+using testing_support::ScreenPicture;
+using testing_support::visible_text;
+
+const std::string esc = "\x1b";
+const std::string up("\0H", 2);
+const std::string down("\0P", 2);
+const std::string page_up("\0I", 2);
+const std::string page_down("\0Q", 2);
+const std::string home("\0G", 2);
+const std::string end("\0O", 2);
+const std::string left("\0K", 2);
+const std::string f1("\0;", 2);
+const std::string zero_zero("\0\0", 2);
+
+TEST(KeyTable, KeysAreWholeTexts) {
+    const struct {
+        std::string key;
+        KeyAction action;
+    } cases[] = {
+        {esc, KeyAction::leave},        {up, KeyAction::line_up},
+        {down, KeyAction::line_down},   {page_up, KeyAction::page_up},
+        {page_down, KeyAction::page_down}, {home, KeyAction::first_page},
+        {end, KeyAction::last_page},    {"p", KeyAction::palette_panel},
+        {"P", KeyAction::palette_panel}, {"H", KeyAction::none},
+        {"Q", KeyAction::none},         {std::string(1, '\0'), KeyAction::none},
+        {zero_zero, KeyAction::none},   {left, KeyAction::none},
+        {f1, KeyAction::none},          {"\r", KeyAction::none},
+        {"x", KeyAction::none},         {esc + esc, KeyAction::none},
+        {"", KeyAction::none},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(key_action(c.key), c.action) << testing::PrintToString(c.key);
+    }
+}
+
+TEST(KeyTable, MovesTheTopLineWithinTheFile) {
+    const struct {
+        LineNumber count;
+        LineNumber top;
+        std::string key;
+        LineNumber moved;
+    } cases[] = {
+        // An empty file, and files of one page or less, never move.
+        {0, 1, down, 1}, {0, 1, up, 1}, {0, 1, page_down, 1}, {0, 1, page_up, 1},
+        {0, 1, end, 1}, {0, 1, home, 1},
+        {10, 1, down, 1}, {10, 1, page_down, 1}, {10, 1, end, 1},
+        {25, 1, down, 1}, {25, 1, page_down, 1}, {25, 1, end, 1},
+        // One line more than a page: one step of one line.
+        {26, 1, down, 2}, {26, 2, down, 2}, {26, 1, end, 2}, {26, 1, page_down, 2},
+        {26, 2, page_up, 1}, {26, 2, up, 1}, {26, 2, home, 1},
+        // A hundred lines: whole pages, stopping where the last line is in row 25.
+        {100, 1, page_down, 26}, {100, 26, page_down, 51}, {100, 51, page_down, 76},
+        {100, 76, page_down, 76}, {100, 52, page_down, 76}, {100, 51, page_down, 76},
+        {100, 76, page_up, 51}, {100, 51, page_up, 26}, {100, 26, page_up, 1},
+        {100, 25, page_up, 1}, {100, 30, page_up, 5}, {100, 1, up, 1},
+        {100, 76, down, 76}, {100, 75, down, 76}, {100, 40, end, 76}, {100, 40, home, 1},
+        // Keys outside the table, and the panel keys, leave the top line alone.
+        {100, 40, left, 40}, {100, 40, f1, 40}, {100, 40, "\r", 40}, {100, 40, "x", 40},
+        {100, 40, zero_zero, 40}, {100, 40, "P", 40}, {100, 40, "p", 40},
+        {100, 40, esc, 40},
+        // Far beyond any 16-bit line number.
+        {5000, 1, end, 4976}, {5000, 4976, page_up, 4951}, {5000, 4950, page_down, 4975},
+        {5000, 4951, page_down, 4976}, {5000, 4976, down, 4976},
+        {3'000'000'000, 1, end, 2'999'999'976}, {3'000'000'000, 2'999'999'976, up, 2'999'999'975},
+        {3'000'000'000, 40'000, page_down, 40'025},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(move_top_line(c.top, c.count, c.key), c.moved)
+            << "n = " << c.count << ", t = " << c.top << ", key "
+            << testing::PrintToString(c.key);
+    }
+}
+
+// Takes a picture of the screen at every key wait, that is once per frame and once per
+// panel.
+class RecordingConsole : public console::ModelConsole {
+public:
+    std::string wait_key() override {
+        frames.push_back(picture_of(*this));
+        return ModelConsole::wait_key();
+    }
+    std::vector<ScreenPicture> frames;
+};
+
+std::vector<std::string> numbered_lines(int count) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= count; ++i) lines.push_back("line " + std::to_string(i));
+    return lines;
+}
+
+class ViewingLoop : public testing::Test {
+protected:
+    void run(const std::vector<std::string>& file, const std::vector<std::string>& keys) {
+        testing_support::fill_with_dots(console_);
+        for (const auto& key : keys) console_.press(key);
+        const LineStore lines = LineStore::from_lines(file);
+        run_viewing_loop(lines, slots_, console_);
+    }
+
+    // The text in row `row`, columns 3 to 78, of every recorded frame.
+    std::vector<std::string> rows_seen(int row) const {
+        std::vector<std::string> rows;
+        for (const auto& frame : console_.frames) {
+            const std::string text = frame.glyphs[row - 1].substr(2, 76);
+            rows.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
+        }
+        return rows;
+    }
+
+    RecordingConsole console_;
+    SlotTable slots_;
+};
+
+TEST_F(ViewingLoop, DrawsAPageAfterEveryKeyUntilEsc) {
+    run(numbered_lines(100), {page_down, page_down, page_down, page_down, "x", left,
+                              zero_zero, page_up, end, home, esc, down});
+    EXPECT_EQ(rows_seen(1), (std::vector<std::string>{"line 1", "line 26", "line 51", "line 76",
+                                                       "line 76", "line 76", "line 76",
+                                                       "line 76", "line 51", "line 76",
+                                                       "line 1"}));
+    EXPECT_EQ(console_.keys_left(), 1u);
+}
+
+TEST_F(ViewingLoop, ClearsOnceAndStartsEveryPageIn15) {
+    // The page ends in colour 12; the next frame must start in 15 again, and the mark in
+    // column 80 of row 1 stays after the page moved on.
+    std::vector<std::string> file = numbered_lines(40);
+    file[0] = visible_text(77) + "\xA2" "999999999";
+    file[19] = "\xA1" "c" "line 20";
+    run(file, {"x", down});
+    ASSERT_EQ(console_.frames.size(), 3u);
+    ScreenPicture first = ScreenPicture::filled(' ', 15);
+    first.put(1, 3, visible_text(77) + "\xAE", 15);
+    for (int r = 2; r <= 25; ++r) first.put(r, 3, page_row(file[r - 1]), r < 20 ? 15 : 12);
+    first.put(20, 3, page_row("line 20"), 12);
+    EXPECT_EQ(console_.frames[0].glyph_text(), first.glyph_text());
+    EXPECT_EQ(console_.frames[0].colour_text(), first.colour_text());
+    EXPECT_EQ(console_.frames[1].colour_text(), first.colour_text());
+
+    ScreenPicture moved = ScreenPicture::filled(' ', 15);
+    moved.put(1, 79, visible_text(77).substr(76) + "\xAE", 15);
+    for (int r = 1; r <= 25; ++r) moved.put(r, 3, page_row(file[r]), r < 19 ? 15 : 12);
+    moved.put(19, 3, page_row("line 20"), 12);
+    EXPECT_EQ(console_.frames[2].glyph_text(), moved.glyph_text());
+    EXPECT_EQ(console_.frames[2].colour_text(), moved.colour_text());
+}
+
+TEST_F(ViewingLoop, TheKeyThatClosesThePanelIsNotActedOn) {
+    slots_.entry(2) = "!";
+    run(numbered_lines(100), {"P", esc, down, "p", down, esc, page_down});
+    // Frames: page 1, panel, page 1 again, page 2, panel, page 2 again; then Esc leaves.
+    EXPECT_EQ(rows_seen(1), (std::vector<std::string>{"line 1", "line 1", "line 1", "line 2",
+                                                       "line 2", "line 2"}));
+    const std::string panel_row = "\xB3   2 \xDB\xDB\xDB\xDB\xDB \xB3";
+    EXPECT_EQ(console_.frames[1].glyphs[6].substr(2, 13), panel_row);
+    EXPECT_EQ(console_.frames[1].glyphs[6].substr(15), page_row("line 7").substr(13) + "  ");
+    // The next page removes the panel.
+    EXPECT_EQ(rows_seen(7)[2], "line 7");
+    EXPECT_EQ(console_.keys_left(), 1u);
+}
+
+TEST_F(ViewingLoop, EmptyFileShowsBlankRows) {
+    run({}, {down, end, page_down});
+    ASSERT_EQ(console_.frames.size(), 4u);
+    const ScreenPicture blank = ScreenPicture::filled(' ', 15);
+    for (const auto& frame : console_.frames) EXPECT_EQ(frame.glyph_text(), blank.glyph_text());
+}
+
+}  // namespace
+}  // namespace viewer
