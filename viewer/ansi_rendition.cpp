@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -25,12 +26,25 @@ constexpr std::uint32_t no_colour_shown = 0xFFFFFFFF;
 
 constexpr std::uint64_t every_byte(std::uint8_t b) { return 0x0101010101010101ULL * b; }
 
-// True when all eight bytes of `w` lie in 0x20..0x7E, whose glyphs are the bytes themselves.
-// With the high bits clear no addition below carries from one byte into the next.
-constexpr bool all_plain_ascii(std::uint64_t w) {
+// The high bit of every byte of `w` whose glyph is not the byte itself (outside 0x20..0x7E).
+// An addition can carry from a byte with its high bit set into the next one up, which
+// spoils the bits above it but never those below: the lowest bit set is always right.
+constexpr std::uint64_t non_ascii_bytes(std::uint64_t w) {
     constexpr std::uint64_t high = every_byte(0x80);
-    return (w & high) == 0 && ((w + every_byte(0x60)) & high) == high &&
-           ((w + every_byte(0x01)) & high) == 0;
+    const std::uint64_t at_or_above_0x80 = w;
+    const std::uint64_t below_0x20 = ~(w + every_byte(0x60));
+    const std::uint64_t is_0x7f = w + every_byte(0x01);
+    return (at_or_above_0x80 | below_0x20 | is_0x7f) & high;
+}
+
+// How many of the first bytes of `w` (in memory order) are their own glyphs.
+int ascii_prefix(std::uint64_t w) {
+    const std::uint64_t odd = non_ascii_bytes(w);
+    if constexpr (std::endian::native == std::endian::little) {
+        return std::countr_zero(odd) / 8;
+    } else {
+        return std::countl_zero(odd) / 8;
+    }
 }
 
 bool is_marker(char byte) { return byte == attribute_marker || byte == definition_marker; }
@@ -109,23 +123,27 @@ const char* AnsiRendition::consume_code(const char* at, const char* end) {
 }
 
 const char* AnsiRendition::write_glyphs(const char* at, const char* end, char*& out) const {
+    // A local cursor: stores through a char pointer could alias `out` itself.
+    char* to = out;
     while (at < end) {
+        // Eight bytes at a time while they are plain ASCII; the bytes after an odd one are
+        // copied too but overwritten next.
         if (end - at >= 8) {
             std::uint64_t word;
             std::memcpy(&word, at, sizeof word);
-            if (all_plain_ascii(word)) {
-                std::memcpy(out, at, sizeof word);
-                out += sizeof word;
-                at += sizeof word;
-                continue;
-            }
+            std::memcpy(to, &word, sizeof word);
+            const int plain = ascii_prefix(word);
+            to += plain;
+            at += plain;
+            if (plain == 8) continue;
         }
         if (is_marker(*at)) break;
         const Glyph& glyph = glyphs_[static_cast<unsigned char>(*at)];
-        std::memcpy(out, glyph.bytes, sizeof glyph.bytes);
-        out += glyph.length;
+        std::memcpy(to, glyph.bytes, sizeof glyph.bytes);
+        to += glyph.length;
         ++at;
     }
+    out = to;
     return at;
 }
 
