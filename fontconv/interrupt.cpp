@@ -1,11 +1,25 @@
 #include "fontconv/interrupt.h"
 
+#include <termios.h>
 #include <unistd.h>
 
 namespace fontconv {
 namespace {
 
+// tcgetattr rather than isatty: it is on the list of calls safe in a signal handler.
+bool is_terminal(int fd) {
+    struct termios settings {};
+    return ::tcgetattr(fd, &settings) == 0;
+}
+
 extern "C" void end_on_interrupt(int) {
+    // The terminal has echoed "^C" but no line end; one puts the shell's next prompt on a
+    // line of its own, as the console did. It goes where the dialogue goes.
+    const int dialogue_fd = is_terminal(STDOUT_FILENO) ? STDOUT_FILENO : STDERR_FILENO;
+    if (is_terminal(dialogue_fd)) {
+        // Nothing can be done about a failed write on the way out.
+        (void)::write(dialogue_fd, "\n", 1);
+    }
     _exit(exit_interrupted);
 }
 
