@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const std::string tail = viewer::command_tail(arguments);
     try {
-        console::TerminalConsole terminal;
+        console::TerminalConsole terminal(console::find_terminal_files(),
+                                          console::colour_mode_from(std::getenv("COLORTERM")));
         int status = 0;
         if (isatty(STDOUT_FILENO)) {
             status = viewer::run_viewer(tail, terminal);

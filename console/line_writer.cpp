@@ -1,0 +1,54 @@
+#include "console/line_writer.h"
+
+#include "console/console.h"
+#include "console/cp437.h"
+
+namespace console {
+
+namespace {
+constexpr std::string_view reset_colours = "\x1b[0m";
+constexpr int past_last_column = screen_columns + 1;
+}  // namespace
+
+std::string LineWriter::write(std::string_view bytes, TerminalColour foreground) {
+    std::string out;
+    if (bytes.empty()) return out;
+    if (with_colours_ && foreground_ != foreground) {
+        out += "\x1b[";
+        append_sgr_colour(foreground, true, out);
+        out += 'm';
+        foreground_ = foreground;
+    }
+    const auto room = static_cast<std::size_t>(past_last_column - column_);
+    if (column_ != 1 && bytes.size() > room && bytes.size() <= screen_columns) {
+        out += '\n';
+        column_ = 1;
+    }
+    for (const char byte : bytes) {
+        if (column_ == past_last_column) {
+            out += '\n';
+            column_ = 1;
+        }
+        out += cp437_glyph_utf8(static_cast<std::uint8_t>(byte));
+        ++column_;
+    }
+    return out;
+}
+
+std::string LineWriter::end_line() {
+    column_ = 1;
+    return "\n";
+}
+
+std::string LineWriter::finish(bool end_unfinished_line) {
+    std::string out(colour_undo());
+    foreground_.reset();
+    if (end_unfinished_line && column_ != 1) out += end_line();
+    return out;
+}
+
+std::string_view LineWriter::colour_undo() const {
+    return foreground_ ? reset_colours : std::string_view{};
+}
+
+}  // namespace console

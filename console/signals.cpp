@@ -1,0 +1,215 @@
+#include "console/signals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <cassert>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include "console/terminal_error.h"
+
+namespace console {
+
+namespace {
+
+constexpr std::array<int, 7> watched_signals{SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,
+                                             SIGTSTP, SIGCONT, SIGWINCH};
+
+// Handlers can reach nothing but this: a copy of the armed undo in fixed storage, the
+// pipe and the event flags. It is changed only with the watched signals blocked.
+struct HandlerState {
+    int wake_write = -1;
+    int screen_fd = -1;
+    std::array<char, 128> undo{};
+    std::size_t undo_length = 0;
+    std::array<char, 128> redo{};
+    std::size_t redo_length = 0;
+    int keys_fd = -1;
+    bool has_modes = false;
+    termios found_modes{};
+    termios raw_modes{};
+    volatile sig_atomic_t resized = 0;
+    volatile sig_atomic_t resumed = 0;
+    std::array<struct sigaction, watched_signals.size()> previous{};
+};
+
+HandlerState handler_state;
+
+bool write_all(int fd, const char* bytes, std::size_t length) {
+    while (length > 0) {
+        const ssize_t written = write(fd, bytes, length);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool set_modes(int fd, const termios& modes) {
+    while (tcsetattr(fd, TCSANOW, &modes) != 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
+bool run_undo() {
+    HandlerState& s = handler_state;
+    bool ok = true;
+    if (s.undo_length > 0) ok = write_all(s.screen_fd, s.undo.data(), s.undo_length) && ok;
+    if (s.has_modes) ok = set_modes(s.keys_fd, s.found_modes) && ok;
+    return ok;
+}
+
+void run_redo() {
+    HandlerState& s = handler_state;
+    if (s.has_modes) set_modes(s.keys_fd, s.raw_modes);
+    if (s.redo_length > 0) write_all(s.screen_fd, s.redo.data(), s.redo_length);
+}
+
+void wake() {
+    const char byte = 1;
+    // A full pipe already holds a wake-up; nothing more is needed.
+    [[maybe_unused]] const ssize_t written = write(handler_state.wake_write, &byte, 1);
+}
+
+void set_action(int signal, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    for (const int watched : watched_signals) sigaddset(&action.sa_mask, watched);
+    action.sa_flags = SA_RESTART;
+    sigaction(signal, &action, nullptr);
+}
+
+void on_ending_signal(int signal) {
+    run_undo();
+    set_action(signal, SIG_DFL);
+    raise(signal);  // delivered, with the default action, as the handler returns
+}
+
+void on_suspend(int signal) {
+    const int saved_errno = errno;
+    run_undo();
+    set_action(signal, SIG_DFL);
+    sigset_t just_this;
+    sigemptyset(&just_this);
+    sigaddset(&just_this, signal);
+    sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+    raise(signal);  // stops here until SIGCONT
+    sigprocmask(SIG_BLOCK, &just_this, nullptr);
+    set_action(signal, on_suspend);
+    errno = saved_errno;
+}
+
+void on_continue(int) {
+    const int saved_errno = errno;
+    run_redo();
+    handler_state.resumed = 1;
+    wake();
+    errno = saved_errno;
+}
+
+void on_resize(int) {
+    const int saved_errno = errno;
+    handler_state.resized = 1;
+    wake();
+    errno = saved_errno;
+}
+
+void (*handler_for(int signal))(int) {
+    if (signal == SIGTSTP) return on_suspend;
+    if (signal == SIGCONT) return on_continue;
+    if (signal == SIGWINCH) return on_resize;
+    return on_ending_signal;
+}
+
+// Blocks the watched signals for the life of the guard.
+class SignalBlock {
+public:
+    SignalBlock() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (const int watched : watched_signals) sigaddset(&set, watched);
+        sigprocmask(SIG_BLOCK, &set, &previous_);
+    }
+    ~SignalBlock() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    SignalBlock(const SignalBlock&) = delete;
+    SignalBlock& operator=(const SignalBlock&) = delete;
+
+private:
+    sigset_t previous_;
+};
+
+void copy_bytes(const std::string& bytes, std::array<char, 128>& to, std::size_t& length) {
+    assert(bytes.size() <= to.size());
+    length = std::min(bytes.size(), to.size());
+    std::memcpy(to.data(), bytes.data(), length);
+}
+
+}  // namespace
+
+SignalWatch::SignalWatch() {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+        throw TerminalError(std::string("cannot make a pipe: ") + std::strerror(errno));
+    }
+    wake_read_ = ends[0];
+    handler_state.wake_write = ends[1];
+    for (std::size_t i = 0; i < watched_signals.size(); ++i) {
+        const int signal = watched_signals[i];
+        sigaction(signal, nullptr, &handler_state.previous[i]);
+        const bool was_ignored = handler_state.previous[i].sa_handler == SIG_IGN;
+        if (!was_ignored) set_action(signal, handler_for(signal));
+    }
+}
+
+SignalWatch::~SignalWatch() {
+    {
+        SignalBlock block;
+        for (std::size_t i = 0; i < watched_signals.size(); ++i) {
+            sigaction(watched_signals[i], &handler_state.previous[i], nullptr);
+        }
+    }
+    close(handler_state.wake_write);
+    close(wake_read_);
+    handler_state.wake_write = -1;
+}
+
+SignalEvents SignalWatch::take_events() {
+    std::array<char, 64> drained;
+    while (read(wake_read_, drained.data(), drained.size()) > 0) {
+    }
+    SignalBlock block;
+    SignalEvents events{handler_state.resized != 0, handler_state.resumed != 0};
+    handler_state.resized = 0;
+    handler_state.resumed = 0;
+    return events;
+}
+
+void SignalWatch::arm(const TerminalUndo& undo) {
+    SignalBlock block;
+    HandlerState& s = handler_state;
+    s.screen_fd = undo.screen_fd;
+    copy_bytes(undo.undo_bytes, s.undo, s.undo_length);
+    copy_bytes(undo.redo_bytes, s.redo, s.redo_length);
+    s.keys_fd = undo.keys_fd;
+    s.has_modes = undo.found_modes && undo.raw_modes;
+    if (s.has_modes) {
+        s.found_modes = *undo.found_modes;
+        s.raw_modes = *undo.raw_modes;
+    }
+}
+
+bool SignalWatch::undo_now() {
+    SignalBlock block;
+    const bool ok = run_undo();
+    arm(TerminalUndo{});
+    return ok;
+}
+
+}  // namespace console

@@ -1,0 +1,213 @@
+#include "console/terminal_console.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "console/raw_mode.h"
+
+namespace console {
+
+namespace {
+
+std::string system_error(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
+
+int milliseconds_until(KeyClock::time_point deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - KeyClock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+}  // namespace
+
+TerminalConsole::TerminalConsole(TerminalFiles files, ColourMode mode)
+    : files_(files),
+      mode_(mode),
+      diagnostics_writer_(isatty(files.diagnostics) == 1),
+      terminal_writer_(true) {}
+
+TerminalConsole::~TerminalConsole() { close(); }
+
+void TerminalConsole::set_colours(int foreground, int background) {
+    screen_.set_attribute(make_attribute(foreground, background));
+}
+
+void TerminalConsole::set_foreground(int foreground) {
+    screen_.set_attribute(make_attribute(foreground, background_of(screen_.attribute())));
+}
+
+void TerminalConsole::clear_screen() {
+    if (phase_ == Phase::lines) start_full_screen();
+    screen_.clear();
+}
+
+void TerminalConsole::write_text(std::string_view bytes) {
+    screen_.write_text(bytes);
+    if (phase_ != Phase::lines) return;
+    const Rgb6 foreground = palette_.colour_of(foreground_of(screen_.attribute()));
+    send_line_bytes(line_writer().write(bytes, terminal_colour(foreground, mode_)));
+}
+
+void TerminalConsole::end_line() {
+    screen_.end_line();
+    if (phase_ == Phase::lines) send_line_bytes(line_writer().end_line());
+}
+
+std::string TerminalConsole::wait_key() {
+    if (files_.keys < 0) throw TerminalError("no terminal to read keys from");
+    if (phase_ != Phase::lines) {
+        present();
+        return read_key();
+    }
+    enter_raw_mode();
+    try {
+        std::string key = read_key();
+        leave_raw_mode();
+        return key;
+    } catch (...) {
+        leave_raw_mode();
+        throw;
+    }
+}
+
+void TerminalConsole::close() {
+    if (phase_ == Phase::closed) return;
+    phase_ = Phase::closed;
+    // Nothing is left to tell of a failing terminal at the end: each step is tried anyway.
+    [[maybe_unused]] const bool restored = signals_.undo_now();
+    auto finish = [](int fd, LineWriter& writer) {
+        const std::string bytes = writer.finish(true);
+        if (fd >= 0 && !bytes.empty()) {
+            [[maybe_unused]] const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        }
+    };
+    finish(files_.screen, terminal_writer_);
+    finish(files_.diagnostics, diagnostics_writer_);
+    close_terminal_files(files_);
+}
+
+LineWriter& TerminalConsole::line_writer() {
+    return line_output_ == LineOutput::terminal ? terminal_writer_ : diagnostics_writer_;
+}
+
+int TerminalConsole::line_fd() {
+    if (line_output_ == LineOutput::diagnostics) return files_.diagnostics;
+    if (files_.screen < 0) throw TerminalError("no terminal to write the message on");
+    return files_.screen;
+}
+
+// Colours set on a line stream are reset should a signal end the program.
+void TerminalConsole::send_line_bytes(const std::string& bytes) {
+    const int fd = line_fd();
+    const std::string_view colour_undo = line_writer().colour_undo();
+    if (!colour_undo.empty() && undo_.undo_bytes.empty()) {
+        undo_.screen_fd = fd;
+        undo_.undo_bytes = colour_undo;
+        signals_.arm(undo_);
+    }
+    write_out(fd, bytes);
+}
+
+// Each change to the terminal is armed for undoing before it is made.
+void TerminalConsole::start_full_screen() {
+    if (files_.screen < 0) throw TerminalError("no terminal to show the file on");
+    if (files_.keys < 0) throw TerminalError("no terminal to read keys from");
+    // The alternate screen keeps the line phase's colours with the saved cursor.
+    write_out(files_.diagnostics, diagnostics_writer_.finish(false));
+    write_out(files_.screen, terminal_writer_.finish(false));
+    enter_raw_mode();
+    undo_.screen_fd = files_.screen;
+    undo_.undo_bytes = leave_full_screen;
+    undo_.redo_bytes = enter_full_screen;
+    signals_.arm(undo_);
+    phase_ = Phase::full_screen;
+    write_out(files_.screen, enter_full_screen);
+    size_ = read_terminal_size(files_.screen).value_or(TerminalSize{screen_rows, screen_columns});
+    presenter_.invalidate();
+}
+
+void TerminalConsole::enter_raw_mode() {
+    if (undo_.found_modes) return;
+    const auto found = read_modes(files_.keys);
+    if (!found) throw TerminalError(system_error("cannot read the terminal's modes"));
+    undo_.keys_fd = files_.keys;
+    undo_.found_modes = found;
+    undo_.raw_modes = raw_modes(*found);
+    signals_.arm(undo_);
+    if (!apply_modes(files_.keys, *undo_.raw_modes)) {
+        throw TerminalError(system_error("cannot set the terminal's modes"));
+    }
+}
+
+void TerminalConsole::leave_raw_mode() {
+    if (!undo_.found_modes) return;
+    const termios found = *undo_.found_modes;
+    undo_.found_modes.reset();
+    undo_.raw_modes.reset();
+    signals_.arm(undo_);
+    if (!apply_modes(files_.keys, found)) {
+        throw TerminalError(system_error("cannot set the terminal's modes"));
+    }
+}
+
+void TerminalConsole::present() {
+    if (phase_ != Phase::full_screen) return;
+    const std::string bytes = presenter_.present(make_frame(screen_, palette_, mode_, size_));
+    if (!bytes.empty()) write_out(files_.screen, bytes);
+}
+
+void TerminalConsole::repaint() {
+    presenter_.invalidate();
+    present();
+}
+
+void TerminalConsole::take_signal_events() {
+    const SignalEvents events = signals_.take_events();
+    if (events.resized && phase_ == Phase::full_screen) {
+        size_ = read_terminal_size(files_.screen).value_or(size_);
+    }
+    if (events.resized || events.resumed) repaint();
+}
+
+// Blocks in poll() until a whole key is decoded, waking for signals and for the end of a
+// lone Esc's wait.
+std::string TerminalConsole::read_key() {
+    while (keys_.empty()) {
+        std::array<pollfd, 2> watched{{{files_.keys, POLLIN, 0}, {signals_.wake_fd(), POLLIN, 0}}};
+        const int timeout = decoder_.partial() ? milliseconds_until(decoder_.deadline()) : -1;
+        const int ready = poll(watched.data(), watched.size(), timeout);
+        if (ready < 0 && errno != EINTR) throw TerminalError(system_error("cannot wait for keys"));
+        if (ready > 0 && watched[1].revents != 0) take_signal_events();
+        if (ready > 0 && watched[0].revents != 0) read_key_bytes();
+        for (auto& key : decoder_.expire(KeyClock::now())) keys_.push_back(std::move(key));
+    }
+    std::string key = std::move(keys_.front());
+    keys_.pop_front();
+    if (key == "\x0c") repaint();  // Ctrl-L, then handed on like any key
+    return key;
+}
+
+void TerminalConsole::read_key_bytes() {
+    std::array<char, 256> bytes;
+    const ssize_t count = read(files_.keys, bytes.data(), bytes.size());
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (count < 0) throw TerminalError(system_error("cannot read keys"));
+    if (count == 0) throw TerminalError("the terminal has closed");
+    const std::string_view read_now(bytes.data(), static_cast<std::size_t>(count));
+    for (auto& key : decoder_.feed(read_now, KeyClock::now())) keys_.push_back(std::move(key));
+}
+
+void TerminalConsole::write_out(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) throw TerminalError(system_error("cannot write to the terminal"));
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+}  // namespace console
