@@ -126,11 +126,11 @@ def build():
     bottom = "\u255a" + "\u2550" * (WIDTH - 2) + "\u255d"
     title = "ctview \u00b7 Schnellansicht f\u00fcr farbig formatierte Texte"
     left = (WIDTH - 2 - len(title)) // 2
+    subtitle = "Farben, Rahmen und Verl\u00e4ufe in einer einfachen Textdatei"
     lines = [
         line(colour("rahmen"), top),
         framed([" " * left, *gradient_text(title)]),
-        framed([" " * left, attribute(TEXT), "Farben, Rahmen und Verl\u00e4ufe in einer "
-                "einfachen Textdatei"]),
+        framed([" " * ((WIDTH - 2 - len(subtitle)) // 2), attribute(TEXT), subtitle]),
         line(colour("rahmen"), bottom),
         line(" ", *gradient_bar("\u2580", WIDTH - 2)),
         b"",
