@@ -19,7 +19,7 @@ e2e_capture | grep -qx before || e2e_fail "the message should stand below the ea
 # Still waiting: nothing of the page yet, and the program has not ended.
 sleep 0.5
 e2e_shows 'Ende des Textes' && e2e_fail "the page showed before the key"
-e2e_shows 'exit=' && e2e_fail "ctview ended before the key"
+e2e_capture | grep -q '^exit=' && e2e_fail "ctview ended before the key"
 
 e2e_keys x
 e2e_wait_for 'Ende des Textes'
