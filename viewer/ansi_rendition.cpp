@@ -27,8 +27,8 @@ constexpr std::uint32_t no_colour_shown = 0xFFFFFFFF;
 constexpr std::uint64_t every_byte(std::uint8_t b) { return 0x0101010101010101ULL * b; }
 
 // The high bit of every byte of `w` whose glyph is not the byte itself (outside 0x20..0x7E).
-// An addition can carry from a byte with its high bit set into the next one up, which
-// spoils the bits above it but never those below: the lowest bit set is always right.
+// An addition can carry from a byte with its high bit set into the next more significant
+// one, which spoils the bits above it but never those below: the lowest bit set is right.
 constexpr std::uint64_t non_ascii_bytes(std::uint64_t w) {
     constexpr std::uint64_t high = every_byte(0x80);
     const std::uint64_t at_or_above_0x80 = w;
@@ -37,13 +37,13 @@ constexpr std::uint64_t non_ascii_bytes(std::uint64_t w) {
     return (at_or_above_0x80 | below_0x20 | is_0x7f) & high;
 }
 
-// How many of the first bytes of `w` (in memory order) are their own glyphs.
+// How many of the first bytes of `w` (in memory order) are surely their own glyphs.
 int ascii_prefix(std::uint64_t w) {
     const std::uint64_t odd = non_ascii_bytes(w);
     if constexpr (std::endian::native == std::endian::little) {
         return std::countr_zero(odd) / 8;
     } else {
-        return std::countl_zero(odd) / 8;
+        return odd == 0 ? 8 : 0;
     }
 }
 

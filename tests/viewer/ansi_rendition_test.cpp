@@ -116,6 +116,9 @@ TEST(AnsiRendition, CodesColoursAndGlyphs) {
         {"control bytes show as glyphs",
          {std::string("\t\x01\x0A\x1B\x7F\x00.", 7)}, {},
          "{15}\xE2\x97\x8B\xE2\x98\xBA\xE2\x97\x99\xE2\x86\x90\xE2\x8C\x82 .|"},
+        {"bytes next to plain ASCII, anywhere in eight",
+         {"abcdefg\x7F" "abcdef\x1F" "abcde\x80" "~ !\x20\x7E"}, {},
+         "{15}abcdefg\xE2\x8C\x82" "abcdef\xE2\x96\xBC" "abcde\xC3\x87~ ! ~|"},
         {"code page 437 letters and blocks", {"f\x81r \xE1\xDB\xDC"}, {},
          "{15}f\xC3\xBCr \xC3\x9F\xE2\x96\x88\xE2\x96\x84|"},
     };
@@ -181,10 +184,11 @@ TEST_F(RenditionOutput, ReachesTheDescriptorWholeAcrossPieces) {
     EXPECT_EQ(written, render(lines, slots_, escapes_));
 }
 
-TEST_F(RenditionOutput, LinesBeyondTheLoadersLimitFitTheBuffer) {
-    const std::vector<std::string> lines = {std::string(60000, '\xDB')};
+TEST_F(RenditionOutput, TheLongestLineTheStoreHoldsFitsTheBuffer) {
+    const std::vector<std::string> lines = {"x", std::string(65535, '\xDB'), "y"};
     const std::string rendered = render(lines, slots_, escapes_);
-    EXPECT_EQ(rendered.size(), escapes_[15].length + 60000 * 3 + 5);
+    EXPECT_EQ(rendered.size(), 3 * (escapes_[15].length + 5) + 65535 * 3 + 2);
+    EXPECT_EQ(rendered.substr(rendered.size() - 6), "y\x1b[0m\n");
 }
 
 TEST_F(RenditionOutput, AClosedPipeIsAQuietEnd) {
