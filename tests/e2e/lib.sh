@@ -27,6 +27,21 @@ e2e_cleanup() {
     if [[ -n "${E2E_WORK:-}" && -d "$E2E_WORK" ]]; then rm -rf "$E2E_WORK"; fi
 }
 
+# e2e_stop_server: ends the server and waits until it is gone, so that the next
+# e2e_start_command starts afresh (e.g. with another environment).
+e2e_stop_server() {
+    local answer deadline=$((SECONDS + E2E_TIMEOUT))
+    e2e_tmux kill-server >/dev/null 2>&1 || true
+    # A server still on its way out may take the connection and drop it.
+    while :; do
+        if ! answer=$(e2e_tmux list-sessions 2>&1); then
+            [[ $answer == *"no server running"* || $answer == *"error connecting"* ]] && return
+        fi
+        ((SECONDS < deadline)) || e2e_fail "the tmux server does not end: $answer"
+        sleep 0.02
+    done
+}
+
 # e2e_init BUILD_DIR: checks the programs are built, makes a scratch folder, sets the trap.
 e2e_init() {
     E2E_BUILD=$(cd "${1:?usage: $0 <build-dir>}" && pwd) || e2e_fail "no build folder: $1"
