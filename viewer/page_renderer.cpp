@@ -105,7 +105,8 @@ void draw_page(const LineStore& lines, const SlotTable& slots, LineNumber top,
     for (int row = 1; row <= page_rows; ++row) {
         const std::string_view line = lines.line(top + row - 1);
         console.place_cursor(row, first_column);
-        if (holds_marker(line)) {
+        // Rows past the last line read as empty lines, which are plain.
+        if (!line.empty() && holds_marker(line)) {
             draw_coded_line(line, slots, console);
             end_coded_row(console);
         } else {
