@@ -19,6 +19,7 @@ std::size_t rounded_up(std::size_t size, std::size_t unit) { return (size + unit
 }  // namespace
 
 bool holds_marker(std::string_view line) {
+    if (line.empty()) return false;  // an empty view may carry no pointer for memchr
     return std::memchr(line.data(), static_cast<unsigned char>(attribute_marker), line.size()) ||
            std::memchr(line.data(), static_cast<unsigned char>(definition_marker), line.size());
 }
