@@ -154,6 +154,7 @@ void copy_bytes(const std::string& bytes, std::array<char, 128>& to, std::size_t
 }  // namespace
 
 SignalWatch::SignalWatch() {
+    assert(handler_state.wake_write < 0 && "one SignalWatch at a time");
     int ends[2];
     if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
         throw TerminalError(std::string("cannot make a pipe: ") + std::strerror(errno));

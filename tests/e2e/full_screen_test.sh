@@ -34,4 +34,4 @@ e2e_shows 'Zeile 12' || e2e_fail "the page is not back after Ctrl-L"
 echo "Ctrl-L: ok"
 
 e2e_keys Escape
-e2e_wait_for 'exit=0'
+e2e_wait_for_line 'exit=0'

@@ -48,8 +48,7 @@ wait_for_file() {
 # The terminal after the viewer ended with STATUS.
 expect_restored() {
     local ending=$1 status=$2
-    e2e_wait_for "exit="
-    e2e_shows "exit=$status" || e2e_fail "$ending: expected exit=$status"
+    e2e_wait_for_line "exit=$status"
     wait_for_file "$E2E_WORK/modes.after"
     cmp -s "$E2E_WORK/modes.before" "$E2E_WORK/modes.after" ||
         e2e_fail "$ending: modes $(cat "$E2E_WORK/modes.before") became $(cat "$E2E_WORK/modes.after")"
@@ -105,8 +104,7 @@ expect_restored "Ctrl-Z, fg, Esc" 0
 e2e_stop_server
 e2e_start_shell
 e2e_type 'setsid -w ctview view.txt </dev/null 2>err.txt; echo "exit=$?"'
-e2e_wait_for "exit="
-e2e_shows "exit=1" || e2e_fail "no terminal: expected exit=1"
+e2e_wait_for_line "exit=1"
 grep -q "^ctview: no terminal" "$E2E_WORK/err.txt" || e2e_fail "no terminal: message '$(cat "$E2E_WORK/err.txt")'"
 e2e_expect_equal "no terminal: alternate screen" 0 "$(e2e_display '#{alternate_on}')"
 echo "no terminal: ok"

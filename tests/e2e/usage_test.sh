@@ -37,7 +37,7 @@ expect_usage_below() {
 fresh_shell
 e2e_type 'echo before'
 e2e_type 'ctview nosuchfile; echo "exit=$?"'
-e2e_wait_for "exit="
+e2e_wait_for_line "exit=1"
 expect_usage_below 'ctview nosuchfile;'
 e2e_shows before || e2e_fail "the usage screen cleared the screen"
 colour=$(e2e_capture_colour)
@@ -51,13 +51,13 @@ grep -qE $'\e\\[([0-9]*;)*(48|4[0-7])[;m]' <<<"$colour" && e2e_fail "a backgroun
 # An empty command line looks for ".txt": the usage screen as well.
 fresh_shell
 e2e_type 'ctview; echo "exit=$?"'
-e2e_wait_for "exit="
+e2e_wait_for_line "exit=1"
 expect_usage_below 'ctview; echo'
 
 # Standard error redirected: no usage on the terminal, and no colour codes in the file.
 fresh_shell
 e2e_type 'ctview nosuchfile 2>usage.out; echo "exit=$?"'
-e2e_wait_for "exit="
+e2e_wait_for_line "exit=1"
 e2e_expect_equal "terminal below the command" "exit=1" "$(lines_after 'usage.out;' 1)"
 grep -q $'\e' "$E2E_WORK/usage.out" && e2e_fail "colour codes written to a file"
 e2e_expect_equal "usage in the file" "$(printf '%s\n' "${usage_lines[@]}")" "$(cat "$E2E_WORK/usage.out")"
@@ -66,7 +66,7 @@ e2e_expect_equal "usage in the file" "$(printf '%s\n' "${usage_lines[@]}")" "$(c
 : >"$E2E_WORK/brief.txt"
 fresh_shell
 e2e_type "ctview '*.txt'; echo \"exit=\$?\""
-e2e_wait_for "exit="
+e2e_wait_for_line "exit=1"
 report=$(lines_after "ctview '*.txt'" 2)
 [[ "$(head -n 1 <<<"$report")" == "Error 64"* ]] || e2e_fail "no error report: $report"
 e2e_expect_equal "line after the report" "exit=1" "$(tail -n 1 <<<"$report")"
@@ -74,7 +74,7 @@ e2e_expect_equal "line after the report" "exit=1" "$(tail -n 1 <<<"$report")"
 # With COLORTERM=truecolor the DAC values themselves, widened to 8 bits.
 fresh_shell COLORTERM=truecolor
 e2e_type 'ctview nosuchfile; echo "exit=$?"'
-e2e_wait_for "exit="
+e2e_wait_for_line "exit=1"
 colour=$(e2e_capture_colour)
 grep -qF $'\e[38;2;85;255;85m▄▄ parlo0' <<<"$colour" || e2e_fail "title not in 24-bit colour 10"
 grep -qF $'\e[38;2;170;170;170mEs muß' <<<"$colour" || e2e_fail "text not in 24-bit colour 7"
