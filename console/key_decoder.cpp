@@ -18,7 +18,7 @@ struct Match {
     std::string key;
 };
 
-constexpr Match partial_match{};
+const Match partial_match{};
 
 std::string extended(int scan_code) {
     return std::string{'\0', static_cast<char>(scan_code)};

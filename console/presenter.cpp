@@ -15,7 +15,7 @@ bool page_fits(TerminalSize size) {
 }
 
 std::string notice_text(TerminalSize size) {
-    return "ctview needs 80 x 25, the window is " + std::to_string(size.columns) + " x " +
+    return "ctview braucht 80 x 25, das Fenster hat " + std::to_string(size.columns) + " x " +
            std::to_string(size.rows);
 }
 

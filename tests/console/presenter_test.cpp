@@ -89,9 +89,9 @@ TEST_F(PresenterTest, SmallWindowShowsANoticeUntilThePageFitsAgain) {
     screen.write_text("page");
     present();
     const std::string notice = present({24, 80});
-    EXPECT_EQ(notice, "\x1b[0m\x1b[H\x1b[2Jctview needs 80 x 25, the window is 80 x 24");
+    EXPECT_EQ(notice, "\x1b[0m\x1b[H\x1b[2Jctview braucht 80 x 25, das Fenster hat 80 x 24");
     EXPECT_EQ(present({24, 80}), "");
-    EXPECT_EQ(present({20, 30}), "\x1b[0m\x1b[H\x1b[2Jctview needs 80 x 25, the wind");  // cut at the edge
+    EXPECT_EQ(present({20, 30}), "\x1b[0m\x1b[H\x1b[2Jctview braucht 80 x 25, das Fe");  // cut at the edge
     const std::string back = present({30, 100});
     EXPECT_EQ(back.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
     EXPECT_NE(back.find("page"), std::string::npos);

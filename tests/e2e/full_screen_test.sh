@@ -12,14 +12,14 @@ e2e_wait_display '#{alternate_on}' 1
 e2e_wait_for 'Zeile 25'
 
 e2e_tmux resize-window -t e2e -x 60 -y 20
-e2e_wait_for 'ctview needs 80 x 25, the window is 60 x 20'
+e2e_wait_for 'ctview braucht 80 x 25, das Fenster hat 60 x 20'
 e2e_shows 'Zeile' && e2e_fail "a cut-off page shows beside the notice"
 e2e_tmux resize-window -t e2e -x 79 -y 30
-e2e_wait_for 'the window is 79 x 30'
+e2e_wait_for 'das Fenster hat 79 x 30'
 
 e2e_tmux resize-window -t e2e -x 100 -y 30
 e2e_wait_for 'Zeile 25'
-e2e_shows 'ctview needs' && e2e_fail "the notice stays after the window grew"
+e2e_shows 'ctview braucht' && e2e_fail "the notice stays after the window grew"
 e2e_shows 'Zeile 26' && e2e_fail "more than 25 rows shown"
 e2e_tmux resize-window -t e2e -x 80 -y 25
 e2e_wait_for 'Zeile 25'
