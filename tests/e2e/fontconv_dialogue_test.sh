@@ -3,85 +3,52 @@
 # to a named file and, with standard output redirected, to standard output.
 # Usage: fontconv_dialogue_test.sh <build folder>
 set -u
-
-build=${1:?usage: $0 <build folder>}
-fontconv=$(cd "$build" && pwd)/fontconv
-[ -x "$fontconv" ] || { echo "FAIL: no program at $fontconv"; exit 1; }
-
-socket=fontconv-dialogue-$$
-work=$(mktemp -d)
-tmx() { tmux -L "$socket" -f /dev/null "$@"; }
-trap 'tmx kill-server 2>/dev/null; rm -rf "$work"' EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-screen() { tmx capture-pane -p -t main; }
-
-# Waits until the screen shows `text` (a fixed string); false after about five seconds.
-wait_for() {
-    local tries
-    for tries in $(seq 50); do
-        screen | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    return 1
-}
+source "$(dirname "$0")/lib.sh"
+e2e_init "$1" fontconv
 
 # Runs `command_line` on a cleared screen, types one name at each prompt, and compares the
 # screen's first lines with `expected`.
 converse() {
     local command_line=$1 input_name=$2 output_name=$3 expected=$4
-    tmx send-keys -t main "clear; $command_line; echo \"status=\$?\"" Enter
+    e2e_type "clear; $command_line; echo \"status=\$?\""
     # capture-pane drops blanks at the ends of lines, so prompts are looked for without theirs.
-    wait_for 'Eingabedatei:' || { fail "no input prompt"; screen; return; }
-    tmx send-keys -t main -l "$input_name"
-    tmx send-keys -t main Enter
-    wait_for 'Ausgabedatei:' || { fail "no output prompt"; screen; return; }
-    tmx send-keys -t main -l "$output_name"
-    tmx send-keys -t main Enter
-    wait_for 'status=' || { fail "fontconv did not end"; screen; return; }
+    e2e_wait_for 'Eingabedatei:'
+    e2e_type "$input_name"
+    e2e_wait_for 'Ausgabedatei:'
+    e2e_type "$output_name"
+    e2e_wait_for_line "$(printf '%s\n' "$expected" | tail -n 2 | head -n 1)"
     local shown
-    shown=$(screen | head -n "$(printf '%s\n' "$expected" | wc -l)")
-    if [ "$shown" != "$expected" ]; then
-        fail "screen after '$command_line': expected"$'\n'"$expected"$'\n'"but it shows:"
-        screen
-    fi
+    shown=$(e2e_capture | head -n "$(printf '%s\n' "$expected" | wc -l)")
+    e2e_expect_equal "the screen after '$command_line'" "$expected" "$shown"
 }
 
 banner='Parlo-Font Konverter, Edition Beta, Datenstruktur [256][8][16]'
-head -c 4096 /dev/zero | tr '\0' '\377' > "$work/font.bin"
-head -c 32768 /dev/zero | tr '\0' '\001' > "$work/expected.bin"
+head -c 4096 /dev/zero | tr '\0' '\377' >"$E2E_WORK/font.bin"
+head -c 32768 /dev/zero | tr '\0' '\001' >"$E2E_WORK/expected.bin"
+e2e_start_shell
 
-tmx new -d -s main -x 80 -y 25 -c "$work" "env PS1='$ ' bash --norc --noprofile"
-wait_for '$' || fail "no shell prompt"
-
-converse "'$fontconv'" 'font.bin' 'out.bin' \
+converse "fontconv" 'font.bin' 'out.bin' \
 "$banner
 Eingabedatei: font.bin
 Ausgabedatei: out.bin
 status=0
 \$"
-cmp -s "$work/out.bin" "$work/expected.bin" || fail "out.bin is not the pixel array"
+cmp -s "$E2E_WORK/out.bin" "$E2E_WORK/expected.bin" || e2e_fail "out.bin is not the pixel array"
 
-converse "'$fontconv' > piped.bin" 'font.bin' '' \
+converse "fontconv > piped.bin" 'font.bin' '' \
 "$banner
 Eingabedatei: font.bin
 Ausgabedatei:
 status=0
 \$"
-cmp -s "$work/piped.bin" "$work/expected.bin" || fail "standard output is not the pixel array"
+cmp -s "$E2E_WORK/piped.bin" "$E2E_WORK/expected.bin" || e2e_fail "standard output is not the pixel array"
 
-converse "'$fontconv'" 'missing.bin' 'out.bin' \
+converse "fontconv" 'missing.bin' 'out.bin' \
 "$banner
 Eingabedatei: missing.bin
 Ausgabedatei: out.bin
 fontconv: Eingabedatei \"missing.bin\": No such file or directory
 status=1
 \$"
-cmp -s "$work/out.bin" "$work/expected.bin" || fail "out.bin changed by a failed run"
-
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
+cmp -s "$E2E_WORK/out.bin" "$E2E_WORK/expected.bin" || e2e_fail "out.bin changed by a failed run"
 echo "ok"

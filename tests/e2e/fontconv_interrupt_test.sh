@@ -3,70 +3,34 @@
 # shell's prompt on a fresh line, and no output file made or changed.
 # Usage: fontconv_interrupt_test.sh <build folder>
 set -u
+source "$(dirname "$0")/lib.sh"
+e2e_init "$1" fontconv
 
-build=${1:?usage: $0 <build folder>}
-fontconv=$(cd "$build" && pwd)/fontconv
-[ -x "$fontconv" ] || { echo "FAIL: no program at $fontconv"; exit 1; }
-
-socket=fontconv-interrupt-$$
-work=$(mktemp -d)
-tmx() { tmux -L "$socket" -f /dev/null "$@"; }
-trap 'tmx kill-server 2>/dev/null; rm -rf "$work"' EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-screen() { tmx capture-pane -p -t main; }
-
-# Waits until the screen shows `text` (a fixed string); false after about five seconds.
-wait_for() {
-    local tries
-    for tries in $(seq 50); do
-        screen | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-head -c 4096 /dev/urandom > "$work/font.bin"
-printf 'old contents' > "$work/out.bin"
-
-tmx new -d -s main -x 80 -y 25 -c "$work" "env PS1='$ ' bash --norc --noprofile"
-# capture-pane drops blanks at the ends of lines, so prompts are looked for without theirs.
-wait_for '$' || fail "no shell prompt"
+head -c 4096 /dev/urandom >"$E2E_WORK/font.bin"
+printf 'old contents' >"$E2E_WORK/out.bin"
+e2e_start_shell
 
 # Interrupts fontconv after `typed` lines have been answered and checks the screen.
 interrupt_at() {
     local prompt=$1 typed=$2
-    tmx send-keys -t main "clear; '$fontconv'; echo \"status=\$?\"" Enter
-    wait_for 'Eingabedatei:' || { fail "no input prompt"; return; }
+    e2e_type "clear; fontconv; echo \"status=\$?\""
+    # capture-pane drops blanks at the ends of lines, so prompts are looked for without theirs.
+    e2e_wait_for 'Eingabedatei:'
     if [ -n "$typed" ]; then
-        tmx send-keys -t main "$typed" Enter
-        wait_for 'Ausgabedatei:' || { fail "no output prompt"; return; }
+        e2e_type "$typed"
+        e2e_wait_for 'Ausgabedatei:'
     fi
-    tmx send-keys -t main C-c
-    if ! wait_for 'status='; then
-        fail "fontconv did not end on Ctrl-C at '$prompt'"
-        screen
-        return
-    fi
+    e2e_keys C-c
+    e2e_wait_for_line 'status=255'
     local shown
-    shown=$(screen | grep -A1 -F -- "$prompt")
-    local expected="$prompt^C"$'\n'"status=255"
-    if [ "$shown" != "$expected" ]; then
-        fail "Ctrl-C at '$prompt': expected"$'\n'"$expected"$'\n'"but the screen shows:"
-        screen
-    fi
+    shown=$(e2e_capture | grep -A1 -F -- "$prompt")
+    e2e_expect_equal "the screen after Ctrl-C at '$prompt'" "$prompt^C"$'\n'"status=255" "$shown"
 }
 
 interrupt_at 'Eingabedatei: ' ''
 interrupt_at 'Ausgabedatei: ' 'font.bin'
 
-[ "$(cat "$work/out.bin")" = 'old contents' ] || fail "out.bin changed"
-leftover=$(cd "$work" && ls -A | tr '\n' ' ')
-[ "$leftover" = 'font.bin out.bin ' ] || fail "files after the interrupts: $leftover"
-
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
+[ "$(cat "$E2E_WORK/out.bin")" = 'old contents' ] || e2e_fail "out.bin changed"
+leftover=$(cd "$E2E_WORK" && ls -A | tr '\n' ' ')
+e2e_expect_equal "files after the interrupts" 'font.bin out.bin ' "$leftover"
 echo "ok"

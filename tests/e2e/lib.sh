@@ -42,10 +42,11 @@ e2e_stop_server() {
     done
 }
 
-# e2e_init BUILD_DIR: checks the programs are built, makes a scratch folder, sets the trap.
+# e2e_init BUILD_DIR [PROGRAM]: checks the program under test (ctview unless named) is
+# built, makes a scratch folder, sets the trap.
 e2e_init() {
     E2E_BUILD=$(cd "${1:?usage: $0 <build-dir>}" && pwd) || e2e_fail "no build folder: $1"
-    [[ -x "$E2E_BUILD/ctview" ]] || e2e_fail "$E2E_BUILD/ctview is not built"
+    [[ -x "$E2E_BUILD/${2:-ctview}" ]] || e2e_fail "$E2E_BUILD/${2:-ctview} is not built"
     command -v tmux >/dev/null || e2e_fail "tmux is not installed"
     E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/ctview-e2e.XXXXXX")
     trap e2e_cleanup EXIT
