@@ -1,0 +1,104 @@
+// The cost of a frame on the model console: drawing the page, colour search included, at
+// the top, the middle and the end of a large coded file and at the end of an equally large
+// file without codes; End then Home; and a whole Page Down as the terminal gets it (page,
+// frame and the presenter's bytes).
+//
+//   frames_bench [benchmark flags] CODED_FILE PLAIN_FILE
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "console/model_console.h"
+#include "console/presenter.h"
+#include "viewer/colour_slots.h"
+#include "viewer/loader.h"
+#include "viewer/page_renderer.h"
+#include "viewer/viewing_loop.h"
+
+namespace {
+
+using namespace std::string_view_literals;
+
+struct LoadedFile {
+    viewer::LineStore lines;
+    viewer::SlotTable slots;
+    console::ModelConsole console;
+
+    viewer::LineNumber last_top() const {
+        return viewer::move_top_line(1, lines.count(), "\0O"sv);
+    }
+};
+
+bool load(const char* path, LoadedFile& file) {
+    if (const auto stop = viewer::load_file(path, file.lines, file.slots)) {
+        std::fprintf(stderr, "%s: Error %d\n", path, stop->number);
+        return false;
+    }
+    viewer::assign_slots(file.lines, file.slots, file.console);
+    file.console.set_colours(15, 0);
+    file.console.clear_screen();
+    return true;
+}
+
+// One frame as the viewing loop draws it.
+void draw(LoadedFile& file, viewer::LineNumber top) {
+    file.console.set_foreground(15);
+    viewer::draw_page(file.lines, file.slots, top, file.console);
+    benchmark::DoNotOptimize(file.console.screen().cell(25, 78));
+}
+
+void page_at(benchmark::State& state, LoadedFile* file, viewer::LineNumber top) {
+    for (auto _ : state) draw(*file, top);
+}
+
+void end_then_home(benchmark::State& state, LoadedFile* file) {
+    const viewer::LineNumber end = file->last_top();
+    for (auto _ : state) {
+        draw(*file, viewer::move_top_line(1, file->lines.count(), "\0O"sv));
+        draw(*file, viewer::move_top_line(end, file->lines.count(), "\0G"sv));
+    }
+}
+
+// Page Down and back again, each time the page, the frame and the bytes that show it.
+void page_down_sent(benchmark::State& state, LoadedFile* file, viewer::LineNumber top) {
+    console::Presenter presenter;
+    constexpr console::TerminalSize window{console::screen_rows, console::screen_columns};
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        for (viewer::LineNumber t : {top, top + 25}) {
+            draw(*file, t);
+            bytes += presenter
+                         .present(console::make_frame(file->console.screen(),
+                                                      file->console.palette(),
+                                                      console::ColourMode::truecolour, window))
+                         .size();
+        }
+    }
+    benchmark::DoNotOptimize(bytes);
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (argc != 3) {
+        std::fputs("usage: frames_bench [benchmark flags] CODED_FILE PLAIN_FILE\n", stderr);
+        return 2;
+    }
+    static LoadedFile coded, plain;
+    if (!load(argv[1], coded) || !load(argv[2], plain)) return 1;
+    const viewer::LineNumber middle = coded.lines.count() / 2;
+
+    benchmark::RegisterBenchmark("page/top", page_at, &coded, viewer::LineNumber{1});
+    benchmark::RegisterBenchmark("page/middle", page_at, &coded, middle);
+    benchmark::RegisterBenchmark("page/end", page_at, &coded, coded.last_top());
+    benchmark::RegisterBenchmark("page/plain_end", page_at, &plain, plain.last_top());
+    benchmark::RegisterBenchmark("end_then_home", end_then_home, &coded);
+    benchmark::RegisterBenchmark("page_down_sent/middle", page_down_sent, &coded, middle);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

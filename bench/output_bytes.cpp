@@ -1,0 +1,123 @@
+// The bytes the presenter sends for one key, against the least that the changed cells need.
+//
+//   output_bytes FILE...
+//
+// For each file, as ctview shows it in 24-bit colour on an 80 x 25 terminal: the first page,
+// then Page Down, Down, and a redraw without any change. For each key it prints
+// "FILE KEY SENT LEAST", where LEAST counts, over the cells that differ between the two
+// frames taken in row order:
+//   - the glyph of every changed cell in UTF-8;
+//   - one colour change wherever a changed cell's colours differ from those of the changed
+//     cell before it (the first always counts): an SGR with the foreground, the
+//     background, or both, whichever differ;
+//   - one cursor move per run of changed cells that stand side by side in one row: the
+//     absolute move ESC [ row ; column H.
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/cp437.h"
+#include "console/model_console.h"
+#include "console/presenter.h"
+#include "viewer/colour_slots.h"
+#include "viewer/loader.h"
+#include "viewer/page_renderer.h"
+#include "viewer/viewing_loop.h"
+
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr console::ColourMode mode = console::ColourMode::truecolour;
+constexpr console::TerminalSize window{console::screen_rows, console::screen_columns};
+
+std::size_t colour_change_bytes(const console::ShownCell& cell,
+                                const std::optional<console::ShownCell>& before) {
+    const bool foreground = !before || before->foreground != cell.foreground;
+    const bool background = !before || before->background != cell.background;
+    if (!foreground && !background) return 0;
+    std::string sgr = "\x1b[";
+    if (foreground) console::append_sgr_colour(cell.foreground, true, sgr);
+    if (foreground && background) sgr += ';';
+    if (background) console::append_sgr_colour(cell.background, false, sgr);
+    sgr += 'm';
+    return sgr.size();
+}
+
+std::size_t move_bytes(int row, int column) {
+    return ("\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H').size();
+}
+
+std::size_t least_bytes(const console::Frame& shown, const console::Frame& next) {
+    std::size_t least = 0;
+    std::optional<console::ShownCell> last_changed;
+    for (int row = 1; row <= console::screen_rows; ++row) {
+        bool in_run = false;
+        for (int column = 1; column <= console::screen_columns; ++column) {
+            const auto at = static_cast<std::size_t>((row - 1) * console::screen_columns + column - 1);
+            const console::ShownCell& cell = next.cells[at];
+            if (shown.cells[at] == cell) {
+                in_run = false;
+                continue;
+            }
+            if (!in_run) least += move_bytes(row, column);
+            in_run = true;
+            least += colour_change_bytes(cell, last_changed);
+            least += console::cp437_glyph_utf8(cell.glyph).size();
+            last_changed = cell;
+        }
+    }
+    return least;
+}
+
+struct Viewer {
+    viewer::LineStore lines;
+    viewer::SlotTable slots;
+    console::ModelConsole console;
+    console::Presenter presenter;
+    viewer::LineNumber top = 1;
+
+    console::Frame draw() {
+        console.set_foreground(15);
+        viewer::draw_page(lines, slots, top, console);
+        return console::make_frame(console.screen(), console.palette(), mode, window);
+    }
+};
+
+bool measure(const char* path) {
+    Viewer v;
+    if (const auto stop = viewer::load_file(path, v.lines, v.slots)) {
+        std::fprintf(stderr, "%s: Error %d\n", path, stop->number);
+        return false;
+    }
+    viewer::assign_slots(v.lines, v.slots, v.console);
+    v.console.set_colours(15, 0);
+    v.console.clear_screen();
+    console::Frame shown = v.draw();
+    (void)v.presenter.present(shown);
+
+    const std::pair<const char*, std::string_view> keys[] = {
+        {"page_down", "\0Q"sv}, {"down", "\0P"sv}, {"redraw", ""sv}};
+    for (const auto& [name, key] : keys) {
+        v.top = viewer::move_top_line(v.top, v.lines.count(), key);
+        const console::Frame next = v.draw();
+        const std::size_t sent = v.presenter.present(next).size();
+        std::printf("%s %s %zu %zu\n", path, name, sent, least_bytes(shown, next));
+        shown = next;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fputs("usage: output_bytes FILE...\n", stderr);
+        return 2;
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (!measure(argv[i])) return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,119 @@
+// Times whole commands against each other: runs each command RUNS times, taking turns so
+// that a slow moment of the machine hits all of them alike, and prints per command the
+// median and the best wall time in seconds and its largest resident set in KiB.
+//
+//   timed RUNS [<IN] [>OUT] COMMAND ARGS... [-- [<IN] [>OUT] COMMAND ARGS...]...
+//
+// Standard input and output of a command are redirected to the files named by "<" and ">"
+// words in front of it (standard output otherwise goes to /dev/null).
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Command {
+    std::string input = "/dev/null";
+    std::string output = "/dev/null";
+    std::vector<std::string> words;
+};
+
+struct Measures {
+    std::vector<double> seconds;
+    long max_rss_kib = 0;
+};
+
+std::vector<Command> parse_commands(int argc, char** argv) {
+    std::vector<Command> commands(1);
+    for (int i = 2; i < argc; ++i) {
+        const std::string word = argv[i];
+        Command& current = commands.back();
+        if (word == "--") {
+            commands.emplace_back();
+        } else if (current.words.empty() && word.size() > 1 && word[0] == '<') {
+            current.input = word.substr(1);
+        } else if (current.words.empty() && word.size() > 1 && word[0] == '>') {
+            current.output = word.substr(1);
+        } else {
+            current.words.push_back(word);
+        }
+    }
+    return commands;
+}
+
+[[noreturn]] void exec_command(const Command& command) {
+    const int in = open(command.input.c_str(), O_RDONLY);
+    const int out = open(command.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0) {
+        std::perror("timed: redirection");
+        _exit(127);
+    }
+    std::vector<char*> argv;
+    for (const auto& word : command.words) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    std::perror(argv[0]);
+    _exit(127);
+}
+
+// One run; false when the command failed.
+bool run_once(const Command& command, Measures& measures) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) exec_command(command);
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child) return false;
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    measures.seconds.push_back(took.count());
+    measures.max_rss_kib = std::max(measures.max_rss_kib, usage.ru_maxrss);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fputs("usage: timed RUNS [<IN] [>OUT] COMMAND ARGS... [-- ...]\n", stderr);
+        return 2;
+    }
+    const int runs = std::atoi(argv[1]);
+    const auto commands = parse_commands(argc, argv);
+    std::vector<Measures> measures(commands.size());
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        // One run first that is not counted, so every command meets a warm page cache.
+        Measures warm_up;
+        if (!run_once(commands[i], warm_up)) {
+            std::fprintf(stderr, "timed: %s failed\n", commands[i].words.front().c_str());
+            return 1;
+        }
+    }
+    for (int run = 0; run < runs; ++run) {
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            if (!run_once(commands[i], measures[i])) {
+                std::fprintf(stderr, "timed: %s failed\n", commands[i].words.front().c_str());
+                return 1;
+            }
+        }
+    }
+    for (const auto& m : measures) {
+        std::printf("%.6f %.6f %ld\n", median(m.seconds),
+                    *std::min_element(m.seconds.begin(), m.seconds.end()), m.max_rss_kib);
+    }
+    return 0;
+}
