@@ -1,16 +1,87 @@
-// Loads arbitrary bytes as a colour-text file, assigns the slots, and draws pages and the
-// palette panel at several top lines on the in-memory console.
-#include <cstddef>
+// Loads arbitrary bytes as a colour-text file, assigns the slots, draws pages and the
+// palette panel at several top lines on the in-memory console and turns each screen into
+// the terminal's bytes; then renders the file as text for other programs, each line into
+// a buffer of exactly the size the rendition promises.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "console/model_console.h"
+#include "console/presenter.h"
+#include "viewer/ansi_rendition.h"
 #include "viewer/colour_slots.h"
 #include "viewer/loader.h"
 #include "viewer/page_renderer.h"
 #include "viewer/palette_panel.h"
 #include "viewer/viewing_loop.h"
+
+namespace {
+
+void present(const console::ModelConsole& console, console::Presenter& presenter,
+             console::ColourMode mode) {
+    const console::TerminalSize size{console::screen_rows, console::screen_columns};
+    volatile std::size_t length =
+        presenter.present(console::make_frame(console.screen(), console.palette(), mode, size))
+            .size();
+    (void)length;
+}
+
+void draw_pages(const viewer::LineStore& lines, const viewer::SlotTable& slots,
+                console::ModelConsole& console, bool also_indexed) {
+    console::Presenter presenter;
+    const auto mode = console::ColourMode::truecolour;
+    const viewer::LineNumber n = lines.count();
+    const viewer::LineNumber tops[] = {1, 2, n / 2, n - 24, n - 1, n};
+    for (viewer::LineNumber top : tops) {
+        if (top < 1) continue;
+        console.set_foreground(15);
+        viewer::draw_page(lines, slots, top, console);
+        present(console, presenter, mode);
+    }
+    console.press("x");
+    viewer::show_palette_panel(slots, console);
+    present(console, presenter, mode);
+    // The nearest of 240 colours for each of 2000 cells is slow under the sanitizers: one
+    // screen of it, for some inputs only.
+    if (also_indexed) {
+        console::Presenter indexed;
+        present(console, indexed, console::ColourMode::indexed256);
+    }
+}
+
+// Walks the key table from both ends of the file.
+void move_around(viewer::LineNumber n) {
+    viewer::LineNumber top = 1;
+    for (const std::string& key : {std::string("\0Q", 2), std::string("\0O", 2),
+                                   std::string("\0P", 2), std::string("\0I", 2),
+                                   std::string("\0H", 2), std::string("\0G", 2)}) {
+        top = viewer::move_top_line(top, n, key);
+        if (top < 1 || top > std::max<viewer::LineNumber>(1, n - 24)) __builtin_trap();
+    }
+}
+
+void render_as_text(const viewer::LineStore& lines, const viewer::SlotTable& slots,
+                    console::ModelConsole& console) {
+    const viewer::AttributeEscapes escapes = viewer::attribute_escapes(console);
+    viewer::AnsiRendition rendition(slots, escapes);
+    for (viewer::LineNumber i = 1; i <= lines.count(); ++i) {
+        const std::string_view line = lines.line(i);
+        const std::size_t room = viewer::AnsiRendition::bound(line.size());
+        const auto buffer = std::make_unique<char[]>(room);
+        const char* end = rendition.render_line(line, buffer.get());
+        if (end < buffer.get() || end > buffer.get() + room) __builtin_trap();
+    }
+    std::size_t total = 0;
+    viewer::render_file(lines, slots, escapes, [&](std::string_view piece) {
+        total += piece.size();
+        return true;
+    });
+    if (lines.count() > 0 && total == 0) __builtin_trap();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     viewer::LineStore lines;
@@ -22,24 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const viewer::SavedPalette saved = viewer::save_palette(console);
     viewer::report_overflow(viewer::assign_slots(lines, slots, console), console);
 
-    const viewer::LineNumber n = lines.count();
-    const viewer::LineNumber tops[] = {1, 2, n / 2, n - 24, n - 1, n};
-    for (viewer::LineNumber top : tops) {
-        if (top < 1) continue;
-        console.set_foreground(15);
-        viewer::draw_page(lines, slots, top, console);
-    }
-    console.press("x");
-    viewer::show_palette_panel(slots, console);
-
-    // Walk the key table from both ends of the file.
-    viewer::LineNumber top = 1;
-    for (const std::string& key : {std::string("\0Q", 2), std::string("\0O", 2),
-                                  std::string("\0P", 2), std::string("\0I", 2),
-                                  std::string("\0H", 2), std::string("\0G", 2)}) {
-        top = viewer::move_top_line(top, n, key);
-        if (top < 1 || top > std::max<viewer::LineNumber>(1, n - 24)) __builtin_trap();
-    }
+    draw_pages(lines, slots, console, size % 16 == 0);
+    move_around(lines.count());
+    render_as_text(lines, slots, console);
     viewer::restore_palette(saved, console);
     return 0;
 }
