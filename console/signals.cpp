@@ -103,6 +103,16 @@ void on_suspend(int signal) {
     raise(signal);  // stops here until SIGCONT
     sigprocmask(SIG_BLOCK, &just_this, nullptr);
     set_action(signal, on_suspend);
+    // Where no shell could ever resume it (an orphaned process group, e.g. the program as a
+    // terminal window's own command) the system drops the stop and no SIGCONT follows, so
+    // the terminal is set up again here. After a real stop, SIGCONT waits blocked instead.
+    sigset_t pending;
+    sigemptyset(&pending);
+    if (sigpending(&pending) == 0 && sigismember(&pending, SIGCONT) != 1) {
+        run_redo();
+        handler_state.resumed = 1;
+        wake();
+    }
     errno = saved_errno;
 }
 
