@@ -13,6 +13,11 @@
 #
 # Every function fails the script through e2e_fail with a message that says what was
 # expected and what the pane showed.
+#
+# E2E_WRAPPER, when set, is a command line that runs the programs under test, e.g.
+#   E2E_WRAPPER="valgrind --error-exitcode=97 --log-file=/tmp/vg/%p.log"
+# E2E_BUILD then names a folder that mirrors the build folder, with ctview and fontconv
+# started through the wrapper. The wrapper must not write to the terminal.
 
 E2E_TIMEOUT=${E2E_TIMEOUT:-10}
 E2E_SOCKET="ctview-e2e-$(basename "${0%.sh}")-$$-${RANDOM}"
@@ -25,6 +30,28 @@ e2e_tmux() {
 e2e_cleanup() {
     e2e_tmux kill-server >/dev/null 2>&1 || true
     if [[ -n "${E2E_WORK:-}" && -d "$E2E_WORK" ]]; then rm -rf "$E2E_WORK"; fi
+    if [[ -n "${E2E_WRAPPED:-}" && -d "$E2E_WRAPPED" ]]; then rm -rf "$E2E_WRAPPED"; fi
+}
+
+# e2e_wrap_programs: points E2E_BUILD at a mirror of the build folder whose ctview and
+# fontconv run the real ones under E2E_WRAPPER. Readable by all, for tests that drop
+# privileges.
+e2e_wrap_programs() {
+    local real=$E2E_BUILD program
+    local -a words
+    read -ra words <<<"$E2E_WRAPPER"
+    E2E_WRAPPED=$(mktemp -d "${TMPDIR:-/tmp}/ctview-e2e-wrapped.XXXXXX") ||
+        e2e_fail "cannot make the wrapper folder"
+    chmod 755 "$E2E_WRAPPED"
+    ln -s "$real"/* "$E2E_WRAPPED"/
+    for program in ctview fontconv; do
+        [[ -x "$real/$program" ]] || continue
+        rm -f "$E2E_WRAPPED/$program"
+        printf '#!/bin/sh\nexec %s %q "$@"\n' "$(printf '%q ' "${words[@]}")" \
+            "$real/$program" >"$E2E_WRAPPED/$program"
+        chmod 755 "$E2E_WRAPPED/$program"
+    done
+    E2E_BUILD=$E2E_WRAPPED
 }
 
 # e2e_stop_server: ends the server and waits until it is gone, so that the next
@@ -50,6 +77,7 @@ e2e_init() {
     command -v tmux >/dev/null || e2e_fail "tmux is not installed"
     E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/ctview-e2e.XXXXXX")
     trap e2e_cleanup EXIT
+    [[ -z "${E2E_WRAPPER:-}" ]] || e2e_wrap_programs
     trap 'exit 1' INT TERM HUP
 }
 
@@ -174,9 +202,15 @@ e2e_expect_equal() {
     [[ "$2" == "$3" ]] || e2e_fail "$1: expected '$2', got '$3'"
 }
 
-# e2e_pid_of NAME: the process id of the newest process named NAME in the pane's session.
+# e2e_pid_of NAME: the process id of the newest process named NAME in the pane's session;
+# under E2E_WRAPPER, of the newest whose command line runs a program NAME.
 e2e_pid_of() {
-    local pane_pid
+    local pane_pid session
     pane_pid=$(e2e_display '#{pane_pid}')
-    pgrep -n -s "$(ps -o sid= -p "$pane_pid" | tr -d ' ')" -x "$1"
+    session=$(ps -o sid= -p "$pane_pid" | tr -d ' ')
+    if [[ -n "${E2E_WRAPPER:-}" ]]; then
+        pgrep -n -s "$session" -f -- "/$1( |\$)"
+    else
+        pgrep -n -s "$session" -x "$1"
+    fi
 }
