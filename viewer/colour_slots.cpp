@@ -83,7 +83,8 @@ SavedPalette save_palette(console::Console& console) {
 
 bool assign_slots(const LineStore& lines, SlotTable& slots, console::Console& console) {
     bool overflow = false;
-    for (LineNumber i = 1; i <= lines.count(); ++i) {
+    // Only lines that hold a 0xA2 hold a definition.
+    for (const LineNumber i : lines.definition_lines()) {
         if (!assign_definitions_of(lines.line(i), slots, console)) overflow = true;
     }
     return overflow;

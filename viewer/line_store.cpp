@@ -16,12 +16,28 @@ constexpr std::size_t huge_page = std::size_t{2} << 20;
 
 std::size_t rounded_up(std::size_t size, std::size_t unit) { return (size + unit - 1) / unit * unit; }
 
+// Faults the block in before the file is read into it. The kernel's fault inside a read
+// fills a large block at a fraction of the speed of a plain first touch from here.
+void touch_pages(char* block, std::size_t size) {
+    constexpr std::size_t small_page = 4096;
+    for (std::size_t at = 0; at < size; at += small_page) block[at] = 0;
+}
+
 }  // namespace
 
+LineMarkers markers_of(std::string_view line) {
+    if (line.empty()) return {};  // an empty view may carry no pointer for memchr
+    return {
+        std::memchr(line.data(), static_cast<unsigned char>(attribute_marker), line.size()) !=
+            nullptr,
+        std::memchr(line.data(), static_cast<unsigned char>(definition_marker), line.size()) !=
+            nullptr,
+    };
+}
+
 bool holds_marker(std::string_view line) {
-    if (line.empty()) return false;  // an empty view may carry no pointer for memchr
-    return std::memchr(line.data(), static_cast<unsigned char>(attribute_marker), line.size()) ||
-           std::memchr(line.data(), static_cast<unsigned char>(definition_marker), line.size());
+    const LineMarkers markers = markers_of(line);
+    return markers.attribute || markers.definition;
 }
 
 LineArena::LineArena(std::size_t capacity) {
@@ -36,6 +52,7 @@ LineArena::LineArena(std::size_t capacity) {
 #endif
     data_ = static_cast<char*>(block);
     capacity_ = capacity;
+    if (huge) touch_pages(data_, capacity_);
 }
 
 LineArena::LineArena(LineArena&& other) noexcept
@@ -87,7 +104,7 @@ LineStore LineStore::from_lines(const std::vector<std::string>& lines) {
     store.reserve(lines.size());
     offset = 0;
     for (const auto& line : lines) {
-        store.add_line(offset, line.size());
+        store.add_line(offset, line.size(), markers_of(line));
         offset += line.size();
     }
     return store;
@@ -99,14 +116,17 @@ void LineStore::reserve(std::size_t lines) {
     lengths_.reserve(lines);
 }
 
-void LineStore::add_line(std::size_t offset, std::size_t length) {
+void LineStore::add_line(std::size_t offset, std::size_t length, LineMarkers markers) {
     assert(offset + length <= arena_.size());
     assert(length <= UINT16_MAX);
     if (lengths_.size() % lines_per_block == 0) block_starts_.push_back(offset);
     assert(offset >= block_starts_.back() && offset - block_starts_.back() <= UINT32_MAX);
     starts_.push_back(static_cast<std::uint32_t>(offset - block_starts_.back()));
     lengths_.push_back(static_cast<std::uint16_t>(length));
-    if (holds_marker(arena().substr(offset, length))) marked_lines_.push_back(count());
+    assert(markers.attribute == markers_of(arena().substr(offset, length)).attribute);
+    assert(markers.definition == markers_of(arena().substr(offset, length)).definition);
+    if (markers.attribute || markers.definition) marked_lines_.push_back(count());
+    if (markers.definition) definition_lines_.push_back(count());
 }
 
 std::string_view LineStore::line(LineNumber i) const {

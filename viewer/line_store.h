@@ -18,6 +18,14 @@ inline constexpr char definition_marker = '\xA2';
 
 bool holds_marker(std::string_view line);
 
+// Which marker bytes a line holds.
+struct LineMarkers {
+    bool attribute = false;   // 0xA1
+    bool definition = false;  // 0xA2
+};
+
+LineMarkers markers_of(std::string_view line);
+
 // The bytes the lines are cut from: one block of memory, not zeroed, that a whole file is
 // read into. Large blocks ask for huge pages, which makes filling them several times faster.
 class LineArena {
@@ -55,8 +63,9 @@ public:
     // Builds a store that holds exactly these lines.
     static LineStore from_lines(const std::vector<std::string>& lines);
 
-    // Appends the line at arena[offset, offset + length); offsets only grow.
-    void add_line(std::size_t offset, std::size_t length);
+    // Appends the line at arena[offset, offset + length); offsets only grow. The caller has
+    // found out already which marker bytes it holds.
+    void add_line(std::size_t offset, std::size_t length, LineMarkers markers);
     // Reserves room for about this many lines.
     void reserve(std::size_t lines);
 
@@ -65,7 +74,12 @@ public:
     std::string_view line(LineNumber i) const;
     // The last line before `line` that holds a marker byte, or 0 when none does.
     LineNumber last_marked_line_before(LineNumber line) const;
+    // The numbers of the lines that hold a 0xA2, in order.
+    const std::vector<LineNumber>& definition_lines() const { return definition_lines_; }
     std::string_view arena() const { return arena_.view(); }
+    // The bytes the lines are cut from, for the loader to read the file into while it adds
+    // the lines that have arrived.
+    LineArena& bytes() { return arena_; }
 
 private:
     // Starts are kept as 32-bit distances from the start of their block of lines, which
@@ -77,6 +91,7 @@ private:
     std::vector<std::uint32_t> starts_;
     std::vector<std::uint16_t> lengths_;
     std::vector<LineNumber> marked_lines_;
+    std::vector<LineNumber> definition_lines_;
 };
 
 }  // namespace viewer

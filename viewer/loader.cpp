@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -29,8 +30,10 @@ constexpr int error_drive_not_ready = 71;
 constexpr int error_unreadable_medium = 72;
 constexpr int error_device_failure = 57;
 
-// Reads start in pieces of this size when the file's size is not known in advance.
-constexpr std::size_t read_piece = std::size_t{1} << 20;
+// The file is read in pieces of this size, and each piece is cut into lines while its bytes
+// are still in the processor's cache: one pass over the data instead of one per search.
+constexpr std::size_t read_piece = std::size_t{256} << 10;
+constexpr std::size_t shortest_typical_line = 32;
 
 std::string location_of(const std::string& name) { return "in " + name; }
 
@@ -42,18 +45,30 @@ std::size_t find_byte(std::string_view text, std::size_t from, char byte) {
                : std::string_view::npos;
 }
 
-// An upper bound for the number of lines, so the line index is allocated once.
-std::size_t count_line_ends(std::string_view data) {
-    std::size_t count = 0;
-    for (std::size_t at = find_byte(data, 0, carriage_return); at != std::string_view::npos;
-         at = find_byte(data, at + 1, carriage_return)) {
-        ++count;
+// The next position of one marker byte, found by one search over the whole data instead of
+// one per line: marker bytes are rare, lines are many.
+class MarkerCursor {
+public:
+    MarkerCursor(std::string_view data, std::size_t from, char marker)
+        : data_(data), marker_(marker), next_(find_byte(data, from, marker)) {}
+
+    // Whether the marker stands before `end`, at or after the start of the current line.
+    bool before(std::size_t end) const { return next_ < end; }
+    // Moves on to the first marker at or after `start`, the start of the next line.
+    void pass(std::size_t start) {
+        if (next_ < start) next_ = find_byte(data_, start, marker_);
     }
-    return count;
-}
+
+private:
+    std::string_view data_;
+    char marker_;
+    std::size_t next_;  // npos, larger than any position, when none is left
+};
 
 void reserve_attribute(int attribute, SlotTable& slots) {
-    if (attribute >= 1 && attribute <= slot_count) slots.entry(attribute) = reserved_mark;
+    if (attribute < 1 || attribute > slot_count) return;
+    // Through a temporary: assigned straight from the view, GCC 12 warns of an overlap.
+    slots.entry(attribute) = std::string(reserved_mark);
 }
 
 // Every 0xA1 opens an attribute code here, also one inside a colour definition, which
@@ -106,55 +121,82 @@ struct FileCloser {
     }
 };
 
-// All bytes of the open file `fd`, in large reads; an error code when a read fails.
-int read_all(int fd, LineArena& data) {
-    struct stat info {};
-    if (fstat(fd, &info) != 0) return errno;
-    if (S_ISDIR(info.st_mode)) return EISDIR;
-    // One byte beyond the size the file claims lets the end be seen without a regrowth.
-    data = LineArena(S_ISREG(info.st_mode) && info.st_size > 0
-                         ? static_cast<std::size_t>(info.st_size) + 1
-                         : read_piece);
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == data.capacity()) data.grow(data.capacity() * 2);
-        const ssize_t got = read(fd, data.data() + filled, data.capacity() - filled);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return errno;
+// Cuts the store's bytes into lines as they arrive, and reserves the attributes of their
+// codes. A line is cut once its line end has arrived, or the data has ended.
+class LineCutter {
+public:
+    explicit LineCutter(const std::string& name) : name_(name) {}
+
+    // Cuts every whole line of the bytes so far; with `ended`, the last one as well.
+    std::optional<ErrorStop> cut(LineStore& lines, SlotTable& slots, bool ended) {
+        const std::string_view all = lines.arena();
+        MarkerCursor attribute(all, start_, attribute_marker);
+        MarkerCursor definition(all, start_, definition_marker);
+        while (start_ < all.size()) {
+            const std::size_t cr = find_byte(all, start_, carriage_return);
+            // A line feed after the last byte so far may still come and belong to it.
+            const bool whole = cr != std::string_view::npos && (cr + 1 < all.size() || ended);
+            if (!whole && !ended) {
+                if (all.size() - start_ > longest_line) return long_line_stop(lines);
+                return std::nullopt;
+            }
+            const std::size_t end = cr == std::string_view::npos ? all.size() : cr;
+            if (end - start_ > longest_line) return long_line_stop(lines);
+            const bool coded = attribute.before(end);
+            lines.add_line(start_, end - start_, {coded, definition.before(end)});
+            if (coded) reserve_attributes_of(all.substr(start_, end - start_), slots);
+            start_ = end + 1;
+            if (start_ < all.size() && all[start_] == line_feed) ++start_;
+            attribute.pass(start_);
+            definition.pass(start_);
         }
-        if (got == 0) break;
-        filled += static_cast<std::size_t>(got);
-        data.set_size(filled);
+        return std::nullopt;
     }
-    return 0;
+
+private:
+    ErrorStop long_line_stop(const LineStore& lines) const {
+        return ErrorStop{error_long_line,
+                         location_of(name_) + ", line " + std::to_string(lines.count() + 1)};
+    }
+
+    const std::string& name_;
+    std::size_t start_ = 0;  // where the next line begins
+};
+
+// The data ends at the first 0x1A: true when `bytes` hold one, which is then the new end.
+bool cut_at_end_of_data(LineArena& bytes, std::size_t from) {
+    const std::size_t end = find_byte(bytes.view(), from, end_of_data);
+    if (end == std::string_view::npos) return false;
+    bytes.set_size(end);
+    return true;
 }
 
-// Cuts the bytes into lines, in place, and reserves the attributes of their codes.
-std::optional<ErrorStop> load_lines(LineArena data, const std::string& name, LineStore& lines,
+// Reads the open file `fd` into the store piece by piece, cutting lines as they come.
+std::optional<ErrorStop> read_lines(int fd, const std::string& path, LineStore& lines,
                                     SlotTable& slots) {
-    const auto data_end = find_byte(data.view(), 0, end_of_data);
-    if (data_end != std::string_view::npos) data.set_size(data_end);
-    const std::size_t line_ends = count_line_ends(data.view());
-
-    lines = LineStore(std::move(data));
-    lines.reserve(line_ends + 1);
-    const std::string_view all = lines.arena();
-    std::size_t start = 0;
-    while (start < all.size()) {
-        const std::size_t cr = find_byte(all, start, carriage_return);
-        const std::size_t end = cr == std::string_view::npos ? all.size() : cr;
-        const std::size_t length = end - start;
-        if (length > longest_line) {
-            return ErrorStop{error_long_line, location_of(name) + ", line " +
-                                                  std::to_string(lines.count() + 1)};
-        }
-        lines.add_line(start, length);
-        reserve_attributes_of(all.substr(start, length), slots);
-        start = end + 1;
-        if (start < all.size() && all[start] == line_feed) ++start;
+    struct stat info {};
+    if (fstat(fd, &info) != 0) return system_error(errno, path);
+    if (S_ISDIR(info.st_mode)) return system_error(EISDIR, path);
+    // One byte beyond the size the file claims lets the end be seen without a regrowth.
+    lines = LineStore(LineArena(S_ISREG(info.st_mode) && info.st_size > 0
+                                    ? static_cast<std::size_t>(info.st_size) + 1
+                                    : read_piece));
+    // Room for the index, judged from the size; only the part that is used is ever touched.
+    lines.reserve(lines.bytes().capacity() / shortest_typical_line + 1);
+    LineArena& bytes = lines.bytes();
+    LineCutter cutter(path);
+    for (;;) {
+        if (bytes.size() == bytes.capacity()) bytes.grow(bytes.capacity() * 2);
+        const std::size_t filled = bytes.size();
+        const ssize_t got =
+            read(fd, bytes.data() + filled, std::min(read_piece, bytes.capacity() - filled));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return system_error(errno, path);
+        bytes.set_size(filled + static_cast<std::size_t>(got));
+        const bool ended = got == 0 || cut_at_end_of_data(bytes, filled);
+        if (auto stop = cutter.cut(lines, slots, ended)) return stop;
+        if (ended) return std::nullopt;
     }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -174,7 +216,9 @@ std::optional<ErrorStop> load_bytes(std::string data, const std::string& name, L
         LineArena arena(data.size());
         if (!data.empty()) std::memcpy(arena.data(), data.data(), data.size());
         arena.set_size(data.size());
-        return load_lines(std::move(arena), name, lines, slots);
+        cut_at_end_of_data(arena, 0);
+        lines = LineStore(std::move(arena));
+        return LineCutter(name).cut(lines, slots, true);
     } catch (const std::bad_alloc&) {
         return ErrorStop{error_out_of_memory, location_of(name)};
     }
@@ -187,9 +231,7 @@ std::optional<ErrorStop> load_file(const std::string& path, LineStore& lines, Sl
     try {
         FileCloser file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
         if (file.fd < 0) return system_error(errno, path);
-        LineArena data;
-        if (const int code = read_all(file.fd, data)) return system_error(code, path);
-        return load_lines(std::move(data), path, lines, slots);
+        return read_lines(file.fd, path, lines, slots);
     } catch (const std::bad_alloc&) {
         return ErrorStop{error_out_of_memory, location_of(path)};
     }
