@@ -5,6 +5,7 @@
 //
 // Steps, in order:
 //   quiet:MS   wait until the program has sent something and then nothing for MS ms
+//   until:N    wait until it has sent at least N bytes since the previous count
 //   send:TEXT  type TEXT (escapes \e, \r, \n, \\ and \xHH)
 //   count:NAME print "NAME BYTES": the bytes sent since the previous count (or the start)
 // After the steps the program is awaited (and killed after five seconds); the last line
@@ -87,6 +88,13 @@ void wait_quiet(Session& session, int quiet_ms) {
     }
 }
 
+void wait_bytes(Session& session, std::size_t bytes) {
+    const auto give_up = Clock::now() + std::chrono::seconds(10);
+    while (session.received < bytes && Clock::now() < give_up && !session.ended) {
+        drain(session, 100);
+    }
+}
+
 void send_keys(const Session& session, const std::string& keys) {
     std::string_view rest = keys;
     while (!rest.empty()) {
@@ -144,6 +152,8 @@ int main(int argc, char** argv) {
         const std::string value = colon == std::string::npos ? "" : step.substr(colon + 1);
         if (verb == "quiet") {
             wait_quiet(session, std::atoi(value.c_str()));
+        } else if (verb == "until") {
+            wait_bytes(session, std::strtoull(value.c_str(), nullptr, 10));
         } else if (verb == "send") {
             send_keys(session, unescaped(value));
         } else if (verb == "count") {

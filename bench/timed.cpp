@@ -5,7 +5,7 @@
 //   timed RUNS [<IN] [>OUT] COMMAND ARGS... [-- [<IN] [>OUT] COMMAND ARGS...]...
 //
 // Standard input and output of a command are redirected to the files named by "<" and ">"
-// words in front of it (standard output otherwise goes to /dev/null).
+// words in front of it; otherwise both are /dev/null, and standard error always is.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -52,7 +52,9 @@ std::vector<Command> parse_commands(int argc, char** argv) {
 [[noreturn]] void exec_command(const Command& command) {
     const int in = open(command.input.c_str(), O_RDONLY);
     const int out = open(command.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0) {
+    const int errors = open("/dev/null", O_WRONLY);
+    if (in < 0 || out < 0 || errors < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
+        dup2(errors, 2) < 0) {
         std::perror("timed: redirection");
         _exit(127);
     }
