@@ -55,6 +55,7 @@ public:
 private:
     std::string repaint(const Frame& next);
     void draw_cells(const Frame& next, const Frame* shown, std::string& out);
+    bool lone_gap(const Frame& next, const Frame& shown, int row, int column) const;
     void move_to(int row, int column, std::string& out);
     void set_colours(const ShownCell& cell, std::string& out);
 

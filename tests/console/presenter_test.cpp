@@ -79,6 +79,31 @@ TEST_F(PresenterTest, ReprogrammingTheDacRecoloursTheCellsThatShowIt) {
     EXPECT_EQ(present(), "\x1b[1;1H\x1b[38;5;21mred");
 }
 
+TEST_F(PresenterTest, ABlankThatOnlyChangesItsForegroundSendsNothing) {
+    present();
+    screen.set_attribute(make_attribute(12, 0));
+    screen.place_cursor(4, 1);
+    screen.write_text("   ");
+    EXPECT_EQ(present(), "");
+}
+
+TEST_F(PresenterTest, BlanksToTheRowEndAreErasedAtOnce) {
+    screen.place_cursor(2, 1);
+    screen.write_text("a long line of text here");
+    present();
+    screen.place_cursor(2, 1);
+    screen.write_text("short                   ");
+    EXPECT_EQ(present(), "\x1b[2;1Hshort\x1b[K");
+}
+
+TEST_F(PresenterTest, ALoneUnchangedCellBetweenChangesIsWrittenRatherThanMovedOver) {
+    screen.write_text("ab cd");
+    present();
+    screen.place_cursor(1, 1);
+    screen.write_text("xy zw");
+    EXPECT_EQ(present(), "\x1b[1;1Hxy zw");
+}
+
 TEST_F(PresenterTest, InvalidateRepaintsEverything) {
     present();
     presenter.invalidate();
