@@ -164,7 +164,9 @@ done
 
 # Stopped and continued from outside, with no shell to tidy up after it: while stopped the
 # terminal must be as found; continued, the phase is back and takes its key.
+e2e_stops_work || echo "note: SIGTSTP, Ctrl-Z and fg not tried (no stops under the wrapper)"
 for phase in message paging panel; do
+    e2e_stops_work || break
     reach_phase "$phase"
     pid=$(e2e_pid_of ctview)
     kill -s TSTP "$pid"
@@ -196,6 +198,7 @@ done
 
 # Ctrl-Z and fg in a shell with job control (while paging: terminal_restore_test.sh).
 for phase in message panel; do
+    e2e_stops_work || break
     e2e_stop_server
     rm -f modes.before modes.stopped modes.after
     e2e_start_shell COLORTERM=truecolor

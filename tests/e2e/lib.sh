@@ -18,6 +18,8 @@
 #   E2E_WRAPPER="valgrind --error-exitcode=97 --log-file=/tmp/vg/%p.log"
 # E2E_BUILD then names a folder that mirrors the build folder, with ctview and fontconv
 # started through the wrapper. The wrapper must not write to the terminal.
+# E2E_WRAPPER_NO_STOPS=1 says that under the wrapper a program cannot be stopped (valgrind
+# never stops for SIGTSTP): e2e_stops_work is then false and the tests leave those cases out.
 
 E2E_TIMEOUT=${E2E_TIMEOUT:-10}
 E2E_SOCKET="ctview-e2e-$(basename "${0%.sh}")-$$-${RANDOM}"
@@ -200,6 +202,11 @@ e2e_exit_status() {
 # e2e_expect_equal WHAT EXPECTED ACTUAL
 e2e_expect_equal() {
     [[ "$2" == "$3" ]] || e2e_fail "$1: expected '$2', got '$3'"
+}
+
+# e2e_stops_work: false when the programs run under a wrapper that cannot be stopped.
+e2e_stops_work() {
+    [[ -z "${E2E_WRAPPER_NO_STOPS:-}" ]]
 }
 
 # e2e_pid_of NAME: the process id of the newest process named NAME in the pane's session;

@@ -79,25 +79,29 @@ start_viewer
 kill -HUP "$(e2e_pid_of ctview)"
 expect_restored SIGHUP 129
 
-# Ctrl-Z needs a shell with job control: the shell gets the terminal as it was, fg brings
-# the page back.
-e2e_stop_server
-e2e_start_shell COLORTERM=
-e2e_type 'echo marker-before'
-rm -f "$E2E_WORK/modes.after"
-e2e_type 'stty -g >modes.before; ctview view.txt'
-wait_for_viewer
-e2e_keys C-z
-e2e_wait_display '#{alternate_on}' 0
-e2e_wait_for_line '$'
-e2e_expect_equal "cursor while suspended" 1 "$(e2e_display '#{cursor_flag}')"
-e2e_type 'stty -g >modes.stopped; fg; echo "exit=$?"; stty -g >modes.after'
-wait_for_viewer
-cmp -s "$E2E_WORK/modes.before" "$E2E_WORK/modes.stopped" || e2e_fail "Ctrl-Z: modes not restored"
-e2e_keys Down
-e2e_wait_for 'Zeile 26'
-e2e_keys Escape
-expect_restored "Ctrl-Z, fg, Esc" 0
+if e2e_stops_work; then
+    # Ctrl-Z needs a shell with job control: the shell gets the terminal as it was, fg brings
+    # the page back.
+    e2e_stop_server
+    e2e_start_shell COLORTERM=
+    e2e_type 'echo marker-before'
+    rm -f "$E2E_WORK/modes.after"
+    e2e_type 'stty -g >modes.before; ctview view.txt'
+    wait_for_viewer
+    e2e_keys C-z
+    e2e_wait_display '#{alternate_on}' 0
+    e2e_wait_for_line '$'
+    e2e_expect_equal "cursor while suspended" 1 "$(e2e_display '#{cursor_flag}')"
+    e2e_type 'stty -g >modes.stopped; fg; echo "exit=$?"; stty -g >modes.after'
+    wait_for_viewer
+    cmp -s "$E2E_WORK/modes.before" "$E2E_WORK/modes.stopped" || e2e_fail "Ctrl-Z: modes not restored"
+    e2e_keys Down
+    e2e_wait_for 'Zeile 26'
+    e2e_keys Escape
+    expect_restored "Ctrl-Z, fg, Esc" 0
+else
+    echo "note: Ctrl-Z not tried (the programs cannot be stopped under the wrapper)"
+fi
 
 # No terminal to read keys from: standard input is no terminal and there is no
 # controlling terminal to open instead.
