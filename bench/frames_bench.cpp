@@ -61,23 +61,22 @@ void end_then_home(benchmark::State& state, LoadedFile* file) {
     }
 }
 
-// Page Down and back again, each time the page, the frame and the bytes that show it.
+// A whole Page Down as the terminal gets it: the page, the frame and the presenter's bytes.
+// Iterations go down and up by a page in turn, so every frame differs from the one before.
 void page_down_sent(benchmark::State& state, LoadedFile* file, viewer::LineNumber top) {
     console::Presenter presenter;
     constexpr console::TerminalSize window{console::screen_rows, console::screen_columns};
     std::size_t bytes = 0;
+    bool down = false;
     for (auto _ : state) {
-        for (viewer::LineNumber t : {top, top + 25}) {
-            draw(*file, t);
-            bytes += presenter
-                         .present(console::make_frame(file->console.screen(),
-                                                      file->console.palette(),
-                                                      console::ColourMode::truecolour, window))
-                         .size();
-        }
+        down = !down;
+        draw(*file, down ? top + 25 : top);
+        bytes += presenter
+                     .present(console::make_frame(file->console.screen(), file->console.palette(),
+                                                  console::ColourMode::truecolour, window))
+                     .size();
     }
     benchmark::DoNotOptimize(bytes);
-    state.SetItemsProcessed(state.iterations() * 2);
 }
 
 }  // namespace

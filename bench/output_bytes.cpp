@@ -4,12 +4,14 @@
 //
 // For each file, as ctview shows it in 24-bit colour on an 80 x 25 terminal: the first page,
 // then Page Down, Down, and a redraw without any change. For each key it prints
-// "FILE KEY SENT LEAST", where LEAST counts, over the cells that differ between the two
-// frames taken in row order:
+// "FILE KEY SENT LEAST". A cell has changed when it looks different: another glyph, another
+// background, or, unless it is a blank, another foreground. LEAST counts, over the changed
+// cells in row order:
 //   - the glyph of every changed cell in UTF-8;
-//   - one colour change wherever a changed cell's colours differ from those of the changed
-//     cell before it (the first always counts): an SGR with the foreground, the
-//     background, or both, whichever differ;
+//   - one colour change wherever the colours differ from those in force, which are the
+//     background of the changed cell before and the foreground of the last changed cell
+//     that is no blank (at the first changed cell nothing is in force): an SGR with the
+//     foreground, the background, or both, whichever differ;
 //   - one cursor move per run of changed cells that stand side by side in one row: the
 //     absolute move ESC [ row ; column H.
 #include <cstdio>
@@ -32,16 +34,32 @@ using namespace std::string_view_literals;
 constexpr console::ColourMode mode = console::ColourMode::truecolour;
 constexpr console::TerminalSize window{console::screen_rows, console::screen_columns};
 
-std::size_t colour_change_bytes(const console::ShownCell& cell,
-                                const std::optional<console::ShownCell>& before) {
-    const bool foreground = !before || before->foreground != cell.foreground;
-    const bool background = !before || before->background != cell.background;
+bool is_blank(const console::ShownCell& cell) {
+    return console::cp437_glyph_utf8(cell.glyph) == " ";
+}
+
+bool looks_same(const console::ShownCell& a, const console::ShownCell& b) {
+    return a.glyph == b.glyph && a.background == b.background &&
+           (a.foreground == b.foreground || is_blank(a));
+}
+
+// The colours in force on the terminal; none before the first changed cell.
+struct InForce {
+    std::optional<console::TerminalColour> foreground;
+    std::optional<console::TerminalColour> background;
+};
+
+std::size_t colour_change_bytes(const console::ShownCell& cell, InForce& in_force) {
+    const bool foreground = !is_blank(cell) && in_force.foreground != cell.foreground;
+    const bool background = in_force.background != cell.background;
     if (!foreground && !background) return 0;
     std::string sgr = "\x1b[";
     if (foreground) console::append_sgr_colour(cell.foreground, true, sgr);
     if (foreground && background) sgr += ';';
     if (background) console::append_sgr_colour(cell.background, false, sgr);
     sgr += 'm';
+    if (foreground) in_force.foreground = cell.foreground;
+    in_force.background = cell.background;
     return sgr.size();
 }
 
@@ -51,21 +69,20 @@ std::size_t move_bytes(int row, int column) {
 
 std::size_t least_bytes(const console::Frame& shown, const console::Frame& next) {
     std::size_t least = 0;
-    std::optional<console::ShownCell> last_changed;
+    InForce in_force;
     for (int row = 1; row <= console::screen_rows; ++row) {
         bool in_run = false;
         for (int column = 1; column <= console::screen_columns; ++column) {
             const auto at = static_cast<std::size_t>((row - 1) * console::screen_columns + column - 1);
             const console::ShownCell& cell = next.cells[at];
-            if (shown.cells[at] == cell) {
+            if (looks_same(shown.cells[at], cell)) {
                 in_run = false;
                 continue;
             }
             if (!in_run) least += move_bytes(row, column);
             in_run = true;
-            least += colour_change_bytes(cell, last_changed);
+            least += colour_change_bytes(cell, in_force);
             least += console::cp437_glyph_utf8(cell.glyph).size();
-            last_changed = cell;
         }
     }
     return least;
