@@ -63,13 +63,15 @@ mode_t creation_mode() {
     return 0666 & ~mask;
 }
 
-// 0 when the freshly made temporary file `fd` holds all the pixels, on disk, else the errno.
+// 0 when the freshly made temporary file `fd` holds all the pixels, else the errno. No sync
+// to disk: the rename that follows already makes the switch all or nothing for every other
+// program, and a copy tool's worth of speed is what a converter's users expect.
 int fill_temporary(int fd, const PixelArray& pixels) {
     int error_number = 0;
     if (::fchmod(fd, creation_mode()) != 0) {
         error_number = errno;
-    } else if ((error_number = write_all(fd, pixels)) == 0 && ::fsync(fd) != 0) {
-        error_number = errno;
+    } else {
+        error_number = write_all(fd, pixels);
     }
     if (::close(fd) != 0 && error_number == 0) {
         error_number = errno;
