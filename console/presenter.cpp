@@ -57,13 +57,20 @@ Frame make_frame(const TextScreen& screen, const VideoPalette& palette, ColourMo
     Frame frame;
     frame.size = size;
     frame.page_fits = page_fits(size);
+    // Only 16 colours can show at once, so each is looked up (and, with 256 colours, matched
+    // to the nearest) once per frame rather than once per cell.
+    std::array<TerminalColour, 16> colours;
+    for (int attribute = 0; attribute < 16; ++attribute) {
+        colours[static_cast<std::size_t>(attribute)] =
+            terminal_colour(palette.colour_of(attribute), mode);
+    }
     for (int row = 1; row <= screen_rows; ++row) {
         for (int column = 1; column <= screen_columns; ++column) {
             const Cell& cell = screen.cell(row, column);
             frame.cells[index_of(row, column)] = ShownCell{
                 cell.glyph,
-                terminal_colour(palette.colour_of(foreground_of(cell.attribute)), mode),
-                terminal_colour(palette.colour_of(background_of(cell.attribute)), mode),
+                colours[static_cast<std::size_t>(foreground_of(cell.attribute))],
+                colours[static_cast<std::size_t>(background_of(cell.attribute))],
             };
         }
     }
