@@ -68,14 +68,6 @@ SCRIPT
 pane_tty() { e2e_display '#{pane_tty}'; }
 modes_now() { stty -g -F "$(pane_tty)"; }
 
-wait_for_file() {
-    local deadline=$((SECONDS + E2E_TIMEOUT))
-    until [[ -s "$1" ]]; do
-        ((SECONDS < deadline)) || e2e_fail "no $1"
-        sleep 0.05
-    done
-}
-
 expect_raw_modes() {
     stty -a -F "$(pane_tty)" | grep -q -- '-icanon' || e2e_fail "$1: the keys are not read raw"
 }
@@ -98,7 +90,7 @@ reach_phase() {
             e2e_keys P ;;
     esac
     wait_in_phase "$phase"
-    wait_for_file modes.before
+    e2e_wait_file modes.before
 }
 
 # Hands PHASE its key and ends the viewer with Esc.
@@ -137,7 +129,7 @@ expect_as_found() {
     local -a earlier=(-S 0)
     [[ ${3:-} == scrolled ]] && earlier=(-S -)
     e2e_wait_for_line "exit=$status"
-    wait_for_file modes.after
+    e2e_wait_file modes.after
     cmp -s modes.before modes.after ||
         e2e_fail "$what: modes $(cat modes.before) became $(cat modes.after)"
     e2e_expect_equal "$what: alternate screen" 0 "$(e2e_display '#{alternate_on}')"

@@ -181,6 +181,15 @@ e2e_wait_display() {
     done
 }
 
+# e2e_wait_file PATH [SECONDS]: polls until the file PATH exists and is not empty.
+e2e_wait_file() {
+    local path=$1 deadline=$((SECONDS + ${2:-$E2E_TIMEOUT}))
+    until [[ -s "$path" ]]; do
+        ((SECONDS < deadline)) || e2e_fail "waited for the file $path"
+        sleep 0.05
+    done
+}
+
 # e2e_wait_exit [SECONDS]: waits until the pane's command (e2e_start_command) has ended.
 e2e_wait_exit() {
     e2e_wait_display '#{pane_dead}' 1 "${1:-$E2E_TIMEOUT}"

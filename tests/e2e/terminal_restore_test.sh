@@ -37,19 +37,11 @@ wait_for_viewer() {
     e2e_expect_equal "cursor while viewing" 0 "$(e2e_display '#{cursor_flag}')"
 }
 
-wait_for_file() {
-    local deadline=$((SECONDS + E2E_TIMEOUT))
-    until [[ -s "$1" ]]; do
-        ((SECONDS < deadline)) || e2e_fail "no $1"
-        sleep 0.05
-    done
-}
-
 # The terminal after the viewer ended with STATUS.
 expect_restored() {
     local ending=$1 status=$2
     e2e_wait_for_line "exit=$status"
-    wait_for_file "$E2E_WORK/modes.after"
+    e2e_wait_file "$E2E_WORK/modes.after"
     cmp -s "$E2E_WORK/modes.before" "$E2E_WORK/modes.after" ||
         e2e_fail "$ending: modes $(cat "$E2E_WORK/modes.before") became $(cat "$E2E_WORK/modes.after")"
     e2e_expect_equal "$ending: alternate screen" 0 "$(e2e_display '#{alternate_on}')"
