@@ -3,6 +3,7 @@
 # reader that stops early ends it quietly; start-up failures are reported as always.
 set -u
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/cells.sh"
 e2e_init "$1"
 export LC_ALL=C.UTF-8
 
@@ -24,36 +25,15 @@ cd "$E2E_WORK" || e2e_fail "no scratch folder"
 # whose foreground differs from that of the glyph before it. Blanks carry no colour (the
 # viewer pads its rows in the colour in force), and trailing blanks are dropped.
 normalise_line() {
-    local line=$1 out="" tagged="" i=0 ch params
-    local -a p
-    while ((i < ${#line})); do
-        ch=${line:i:1}
-        if [[ $ch == $'\e' ]]; then
-            params=${line:i+2}
-            params=${params%%m*}
-            i=$((i + 3 + ${#params}))
-            IFS=';' read -ra p <<<"$params"
-            ((${#p[@]} == 0)) && p=(0)
-            local k=0
-            while ((k < ${#p[@]})); do
-                case ${p[k]} in
-                    ''|0|39) fg="" ;;
-                    38) if [[ ${p[k+1]} == 2 ]]; then fg="${p[k+2]};${p[k+3]};${p[k+4]}"; k=$((k + 4))
-                        else fg="i${p[k+2]}"; k=$((k + 2)); fi ;;
-                    48) if [[ ${p[k+1]} == 2 ]]; then k=$((k + 4)); else k=$((k + 2)); fi ;;
-                    3[0-7]|9[0-7]) fg="i${p[k]}" ;;
-                esac
-                k=$((k + 1))
-            done
-            continue
-        fi
-        if [[ $ch != ' ' && $fg != "$tagged" ]]; then
+    local out="" tagged=""
+    tag_glyph() {
+        if [[ $1 != ' ' && $fg != "$tagged" ]]; then
             out+="<$fg>"
             tagged=$fg
         fi
-        out+=$ch
-        i=$((i + 1))
-    done
+        out+=$1
+    }
+    for_each_glyph "$1" tag_glyph
     printf '%s\n' "${out%"${out##*[! ]}"}"
 }
 
