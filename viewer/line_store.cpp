@@ -55,10 +55,18 @@ LineArena::LineArena(std::size_t capacity) {
     if (huge) touch_pages(data_, capacity_);
 }
 
+LineArena::LineArena(MappedFile file)
+    // Never written through: the mapping is read only.
+    : data_(const_cast<char*>(file.data())),
+      size_(file.size()),
+      capacity_(file.size()),
+      file_(std::move(file)) {}
+
 LineArena::LineArena(LineArena&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)),
       size_(std::exchange(other.size_, 0)),
-      capacity_(std::exchange(other.capacity_, 0)) {}
+      capacity_(std::exchange(other.capacity_, 0)),
+      file_(std::move(other.file_)) {}
 
 LineArena& LineArena::operator=(LineArena&& other) noexcept {
     if (this != &other) {
@@ -66,12 +74,13 @@ LineArena& LineArena::operator=(LineArena&& other) noexcept {
         data_ = std::exchange(other.data_, nullptr);
         size_ = std::exchange(other.size_, 0);
         capacity_ = std::exchange(other.capacity_, 0);
+        file_ = std::move(other.file_);
     }
     return *this;
 }
 
 LineArena::~LineArena() {
-    if (data_) munmap(data_, capacity_);
+    if (data_ && !file_.mapped()) munmap(data_, capacity_);
 }
 
 void LineArena::set_size(std::size_t size) {
@@ -80,6 +89,7 @@ void LineArena::set_size(std::size_t size) {
 }
 
 void LineArena::grow(std::size_t capacity) {
+    assert(!file_.mapped());
     if (capacity <= capacity_) return;
     LineArena larger(capacity);
     if (size_ > 0) std::memcpy(larger.data_, data_, size_);
@@ -114,19 +124,6 @@ void LineStore::reserve(std::size_t lines) {
     block_starts_.reserve(lines / lines_per_block + 1);
     starts_.reserve(lines);
     lengths_.reserve(lines);
-}
-
-void LineStore::add_line(std::size_t offset, std::size_t length, LineMarkers markers) {
-    assert(offset + length <= arena_.size());
-    assert(length <= UINT16_MAX);
-    if (lengths_.size() % lines_per_block == 0) block_starts_.push_back(offset);
-    assert(offset >= block_starts_.back() && offset - block_starts_.back() <= UINT32_MAX);
-    starts_.push_back(static_cast<std::uint32_t>(offset - block_starts_.back()));
-    lengths_.push_back(static_cast<std::uint16_t>(length));
-    assert(markers.attribute == markers_of(arena().substr(offset, length)).attribute);
-    assert(markers.definition == markers_of(arena().substr(offset, length)).definition);
-    if (markers.attribute || markers.definition) marked_lines_.push_back(count());
-    if (markers.definition) definition_lines_.push_back(count());
 }
 
 std::string_view LineStore::line(LineNumber i) const {

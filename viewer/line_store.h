@@ -4,10 +4,13 @@
 // find the nearest coded line above the top line without looking at the plain ones.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "viewer/mapped_file.h"
 
 namespace viewer {
 
@@ -26,13 +29,17 @@ struct LineMarkers {
 
 LineMarkers markers_of(std::string_view line);
 
-// The bytes the lines are cut from: one block of memory, not zeroed, that a whole file is
-// read into. Large blocks ask for huge pages, which makes filling them several times faster.
+// The bytes the lines are cut from: a regular file's own mapping, or one block of memory,
+// not zeroed, that a whole file is read into. Large blocks ask for huge pages, which makes
+// filling them several times faster.
 class LineArena {
 public:
     LineArena() = default;
     // Throws std::bad_alloc when the memory is not to be had.
     explicit LineArena(std::size_t capacity);
+    // The mapped file's bytes, all of them the content. They are read only: data() is not
+    // to be written through, and the arena does not grow.
+    explicit LineArena(MappedFile file);
     LineArena(LineArena&& other) noexcept;
     LineArena& operator=(LineArena&& other) noexcept;
     LineArena(const LineArena&) = delete;
@@ -53,6 +60,7 @@ private:
     char* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
+    MappedFile file_;  // holds data_ when it is mapped
 };
 
 class LineStore {
@@ -64,8 +72,19 @@ public:
     static LineStore from_lines(const std::vector<std::string>& lines);
 
     // Appends the line at arena[offset, offset + length); offsets only grow. The caller has
-    // found out already which marker bytes it holds.
-    void add_line(std::size_t offset, std::size_t length, LineMarkers markers);
+    // found out already which marker bytes it holds. Inline: the loader calls it per line.
+    void add_line(std::size_t offset, std::size_t length, LineMarkers markers) {
+        assert(offset + length <= arena_.size());
+        assert(length <= UINT16_MAX);
+        if (lengths_.size() % lines_per_block == 0) block_starts_.push_back(offset);
+        assert(offset >= block_starts_.back() && offset - block_starts_.back() <= UINT32_MAX);
+        starts_.push_back(static_cast<std::uint32_t>(offset - block_starts_.back()));
+        lengths_.push_back(static_cast<std::uint16_t>(length));
+        assert(markers.attribute == markers_of(arena().substr(offset, length)).attribute);
+        assert(markers.definition == markers_of(arena().substr(offset, length)).definition);
+        if (markers.attribute || markers.definition) marked_lines_.push_back(count());
+        if (markers.definition) definition_lines_.push_back(count());
+    }
     // Reserves room for about this many lines.
     void reserve(std::size_t lines);
 

@@ -5,9 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <new>
+#include <vector>
+
+#include "viewer/mapped_file.h"
 
 namespace viewer {
 
@@ -45,40 +50,10 @@ std::size_t find_byte(std::string_view text, std::size_t from, char byte) {
                : std::string_view::npos;
 }
 
-// The next position of one marker byte, found by one search over the whole data instead of
-// one per line: marker bytes are rare, lines are many.
-class MarkerCursor {
-public:
-    MarkerCursor(std::string_view data, std::size_t from, char marker)
-        : data_(data), marker_(marker), next_(find_byte(data, from, marker)) {}
-
-    // Whether the marker stands before `end`, at or after the start of the current line.
-    bool before(std::size_t end) const { return next_ < end; }
-    // Moves on to the first marker at or after `start`, the start of the next line.
-    void pass(std::size_t start) {
-        if (next_ < start) next_ = find_byte(data_, start, marker_);
-    }
-
-private:
-    std::string_view data_;
-    char marker_;
-    std::size_t next_;  // npos, larger than any position, when none is left
-};
-
 void reserve_attribute(int attribute, SlotTable& slots) {
-    if (attribute < 1 || attribute > slot_count) return;
+    if (attribute < 1 || attribute > slot_count || slots.entry(attribute) == reserved_mark) return;
     // Through a temporary: assigned straight from the view, GCC 12 warns of an overlap.
     slots.entry(attribute) = std::string(reserved_mark);
-}
-
-// Every 0xA1 opens an attribute code here, also one inside a colour definition, which
-// this scan does not know; the code's digit is consumed with it.
-void reserve_attributes_of(std::string_view line, SlotTable& slots) {
-    for (std::size_t at = find_byte(line, 0, attribute_marker); at != std::string_view::npos;
-         at = find_byte(line, at + 2, attribute_marker)) {
-        const char* digit = at + 1 < line.size() ? line.data() + at + 1 : nullptr;
-        reserve_attribute(attribute_digit_value(digit), slots);
-    }
 }
 
 bool directory_exists(const std::string& path) {
@@ -121,46 +96,179 @@ struct FileCloser {
     }
 };
 
+// The bytes that the line rules look at: a line end, the end of the data and the markers.
+bool is_looked_at(char byte) {
+    return byte == carriage_return || byte == end_of_data || byte == attribute_marker ||
+           byte == definition_marker;
+}
+
+// The compiler's portable vector of 16 bytes: SSE2 on x86-64, NEON on arm64.
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+
+// The bytes are looked at in blocks of this size, one bit per byte, and in chunks of this
+// size, small enough for the processor's cache while their lines are cut.
+constexpr std::size_t block_size = 64;
+constexpr std::size_t chunk_size = std::size_t{16} << 10;
+
+// One bit per byte of `hits`, each of which is 0x00 or 0xFF; bit i for byte i.
+std::uint32_t bits_of(Bytes16 hits) {
+#if defined(__SSE2__)
+    using Chars16 = char __attribute__((vector_size(16)));
+    return static_cast<std::uint32_t>(__builtin_ia32_pmovmskb128(std::bit_cast<Chars16>(hits)));
+#else
+    std::uint64_t halves[2];
+    std::memcpy(halves, &hits, sizeof halves);
+    std::uint32_t bits = 0;
+    for (int h = 0; h < 2; ++h) {
+        std::uint64_t half = halves[h];
+        if constexpr (std::endian::native == std::endian::big) half = __builtin_bswap64(half);
+        // The multiplication gathers the top bit of each byte into the top byte.
+        const std::uint64_t gathered =
+            ((half & 0x8080808080808080ULL) * 0x0002040810204081ULL) >> 56;
+        bits |= static_cast<std::uint32_t>(gathered) << (8 * h);
+    }
+    return bits;
+#endif
+}
+
+// One bit per byte of the block at `at` that the line rules look at.
+std::uint64_t looked_at_bits(const char* at) {
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < block_size; i += sizeof(Bytes16)) {
+        Bytes16 bytes;
+        std::memcpy(&bytes, at + i, sizeof bytes);
+        const auto hits = (bytes == 0x0D) | (bytes == 0x1A) | (bytes == 0xA1) | (bytes == 0xA2);
+        bits |= std::uint64_t{bits_of(std::bit_cast<Bytes16>(hits))} << i;
+    }
+    return bits;
+}
+
+// The offset of the byte of the lowest bit of `bits`, in the block at offset `block`.
+std::uint32_t offset_of_lowest(std::size_t block, std::uint64_t bits) {
+    return static_cast<std::uint32_t>(block) + static_cast<std::uint32_t>(std::countr_zero(bits));
+}
+
+// Writes the offsets from `data` of the looked-at bytes of `data` to `out`, in order, and
+// returns how many there are. `out` has room for data.size() + 3 offsets: the first four of
+// a block are written whether or not they exist, which spares a branch per byte found.
+std::size_t find_looked_at(std::string_view data, std::uint32_t* out) {
+    std::size_t found = 0;
+    std::size_t at = 0;
+    for (; at + block_size <= data.size(); at += block_size) {
+        std::uint64_t bits = looked_at_bits(data.data() + at);
+        std::uint32_t* const to = out + found;
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            to[i] = offset_of_lowest(at, bits);
+            count += bits != 0;
+            bits &= bits - 1;
+        }
+        for (; bits != 0; bits &= bits - 1) to[count++] = offset_of_lowest(at, bits);
+        found += count;
+    }
+    for (; at < data.size(); ++at) {
+        if (is_looked_at(data[at])) out[found++] = static_cast<std::uint32_t>(at);
+    }
+    return found;
+}
+
 // Cuts the store's bytes into lines as they arrive, and reserves the attributes of their
-// codes. A line is cut once its line end has arrived, or the data has ended.
+// codes. A line is cut once its line end has arrived, or the data has ended; the data ends
+// early at a 0x1A, which then becomes the end of the store's bytes.
 class LineCutter {
 public:
-    explicit LineCutter(const std::string& name) : name_(name) {}
+    explicit LineCutter(const std::string& name) : name_(name), found_(chunk_size + 3) {}
 
     // Cuts every whole line of the bytes so far; with `ended`, the last one as well.
     std::optional<ErrorStop> cut(LineStore& lines, SlotTable& slots, bool ended) {
-        const std::string_view all = lines.arena();
-        MarkerCursor attribute(all, start_, attribute_marker);
-        MarkerCursor definition(all, start_, definition_marker);
-        while (start_ < all.size()) {
-            const std::size_t cr = find_byte(all, start_, carriage_return);
-            // A line feed after the last byte so far may still come and belong to it.
-            const bool whole = cr != std::string_view::npos && (cr + 1 < all.size() || ended);
-            if (!whole && !ended) {
-                if (all.size() - start_ > longest_line) return long_line_stop(lines);
-                return std::nullopt;
+        while (scanned_ < lines.arena().size()) {
+            const std::string_view all = lines.arena();
+            const std::string_view chunk = all.substr(scanned_, chunk_size);
+            const std::size_t count = find_looked_at(chunk, found_.data());
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::size_t at = scanned_ + found_[i];
+                const char byte = all[at];
+                if (byte == attribute_marker) {
+                    // Its digit has yet to come.
+                    if (at + 1 == all.size() && !ended) return wait_at(at);
+                    markers_.attribute = true;
+                    read_attribute_code(all, at, slots);
+                } else if (byte == definition_marker) {
+                    markers_.definition = true;
+                } else if (byte == end_of_data) {
+                    lines.bytes().set_size(at);
+                    return cut_last_line(lines);
+                } else if (at + 1 == all.size() && !ended) {
+                    // A line feed after the last byte so far may still come and belong to it.
+                    return wait_at(at);
+                } else if (!cut_line(at, lines)) {
+                    return long_line_stop(lines);
+                }
             }
-            const std::size_t end = cr == std::string_view::npos ? all.size() : cr;
-            if (end - start_ > longest_line) return long_line_stop(lines);
-            const bool coded = attribute.before(end);
-            lines.add_line(start_, end - start_, {coded, definition.before(end)});
-            if (coded) reserve_attributes_of(all.substr(start_, end - start_), slots);
-            start_ = end + 1;
-            if (start_ < all.size() && all[start_] == line_feed) ++start_;
-            attribute.pass(start_);
-            definition.pass(start_);
+            scanned_ += chunk.size();
+            // start_ may lie one past the chunk: after a carriage return at its end, the line
+            // feed that follows in the next one already belongs to the line before.
+            if (scanned_ > start_ + longest_line) return long_line_stop(lines);
         }
-        return std::nullopt;
+        return ended ? cut_last_line(lines) : std::nullopt;
     }
 
 private:
+    // Every 0xA1 opens an attribute code here, also one inside a colour definition, which
+    // this scan does not know; the code's digit is consumed with it, even a 0xA1. A code at
+    // a line end has a carriage return or 0x1A for its digit, which names no attribute, as
+    // no digit does.
+    void read_attribute_code(std::string_view all, std::size_t at, SlotTable& slots) {
+        if (at == consumed_digit_) return;
+        consumed_digit_ = at + 1;
+        const char* digit = at + 1 < all.size() ? all.data() + at + 1 : nullptr;
+        reserve_attribute(attribute_digit_value(digit), slots);
+    }
+
+    // Looks at the byte at `at` again once more bytes have come.
+    std::optional<ErrorStop> wait_at(std::size_t at) {
+        scanned_ = at;
+        return std::nullopt;
+    }
+
+    // Cuts the line that ends at the carriage return at `end`; false when it is too long.
+    bool cut_line(std::size_t end, LineStore& lines) {
+        if (!add_line(end, lines)) return false;
+        start_ = end + 1;
+        const std::string_view all = lines.arena();
+        if (start_ < all.size() && all[start_] == line_feed) ++start_;
+        return true;
+    }
+
+    // The bytes after the last line end, if any, are the last line.
+    std::optional<ErrorStop> cut_last_line(LineStore& lines) {
+        const std::size_t end = lines.arena().size();
+        if (start_ >= end) return std::nullopt;
+        if (!add_line(end, lines)) return long_line_stop(lines);
+        start_ = scanned_ = end;
+        return std::nullopt;
+    }
+
+    // Adds the line from start_ to `end`; false when it is too long.
+    bool add_line(std::size_t end, LineStore& lines) {
+        const std::size_t length = end - start_;
+        if (length > longest_line) return false;
+        lines.add_line(start_, length, markers_);
+        markers_ = {};
+        return true;
+    }
+
     ErrorStop long_line_stop(const LineStore& lines) const {
         return ErrorStop{error_long_line,
                          location_of(name_) + ", line " + std::to_string(lines.count() + 1)};
     }
 
     const std::string& name_;
-    std::size_t start_ = 0;  // where the next line begins
+    std::size_t start_ = 0;    // where the next line begins
+    std::size_t scanned_ = 0;  // how far the bytes have been looked at
+    LineMarkers markers_;      // of the line from start_ to scanned_
+    std::size_t consumed_digit_ = std::string_view::npos;  // the digit of the last code
+    std::vector<std::uint32_t> found_;  // the looked-at bytes of one chunk
 };
 
 // The data ends at the first 0x1A: true when `bytes` hold one, which is then the new end.
@@ -172,11 +280,8 @@ bool cut_at_end_of_data(LineArena& bytes, std::size_t from) {
 }
 
 // Reads the open file `fd` into the store piece by piece, cutting lines as they come.
-std::optional<ErrorStop> read_lines(int fd, const std::string& path, LineStore& lines,
-                                    SlotTable& slots) {
-    struct stat info {};
-    if (fstat(fd, &info) != 0) return system_error(errno, path);
-    if (S_ISDIR(info.st_mode)) return system_error(EISDIR, path);
+std::optional<ErrorStop> read_lines(int fd, const struct stat& info, const std::string& path,
+                                    LineStore& lines, SlotTable& slots) {
     // One byte beyond the size the file claims lets the end be seen without a regrowth.
     lines = LineStore(LineArena(S_ISREG(info.st_mode) && info.st_size > 0
                                     ? static_cast<std::size_t>(info.st_size) + 1
@@ -199,6 +304,29 @@ std::optional<ErrorStop> read_lines(int fd, const std::string& path, LineStore& 
     }
 }
 
+// Cuts the lines of a whole mapped file.
+std::optional<ErrorStop> cut_mapped_lines(MappedFile file, const std::string& path,
+                                          LineStore& lines, SlotTable& slots) {
+    lines = LineStore(LineArena(std::move(file)));
+    lines.reserve(lines.arena().size() / shortest_typical_line + 1);
+    return LineCutter(path).cut(lines, slots, true);
+}
+
+// Maps a regular file, which costs neither fresh memory nor a copy, and reads anything else.
+std::optional<ErrorStop> load_lines(int fd, const std::string& path, LineStore& lines,
+                                    SlotTable& slots) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0) return system_error(errno, path);
+    if (S_ISDIR(info.st_mode)) return system_error(EISDIR, path);
+    if (S_ISREG(info.st_mode) && info.st_size > 0 &&
+        static_cast<std::uintmax_t>(info.st_size) <= SIZE_MAX) {
+        if (auto file = map_file(fd, static_cast<std::size_t>(info.st_size))) {
+            return cut_mapped_lines(std::move(*file), path, lines, slots);
+        }
+    }
+    return read_lines(fd, info, path, lines, slots);
+}
+
 }  // namespace
 
 int attribute_digit_value(const char* digit) {
@@ -216,7 +344,6 @@ std::optional<ErrorStop> load_bytes(std::string data, const std::string& name, L
         LineArena arena(data.size());
         if (!data.empty()) std::memcpy(arena.data(), data.data(), data.size());
         arena.set_size(data.size());
-        cut_at_end_of_data(arena, 0);
         lines = LineStore(std::move(arena));
         return LineCutter(name).cut(lines, slots, true);
     } catch (const std::bad_alloc&) {
@@ -231,7 +358,7 @@ std::optional<ErrorStop> load_file(const std::string& path, LineStore& lines, Sl
     try {
         FileCloser file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
         if (file.fd < 0) return system_error(errno, path);
-        return read_lines(file.fd, path, lines, slots);
+        return load_lines(file.fd, path, lines, slots);
     } catch (const std::bad_alloc&) {
         return ErrorStop{error_out_of_memory, location_of(path)};
     }

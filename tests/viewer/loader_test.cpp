@@ -1,13 +1,17 @@
 #include "viewer/loader.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace viewer {
@@ -231,6 +235,104 @@ TEST_F(LoaderFiles, UnreadableFileIsRefused) {
     const auto stop = load(file);
     ASSERT_TRUE(stop);
     EXPECT_EQ(stop->number, 75);
+}
+
+// The bytes that a pipe carries: a file that is read, not mapped.
+std::optional<ErrorStop> load_through_pipe(const std::string& bytes, LineStore& store,
+                                           SlotTable& slots) {
+    int ends[2];
+    if (pipe(ends) != 0) return ErrorStop{-1, "no pipe"};
+    std::thread writer([&] {
+        // A loader that stops early closes the pipe: the write then fails, quietly.
+        sigset_t pipe_signal;
+        sigemptyset(&pipe_signal);
+        sigaddset(&pipe_signal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+        for (std::size_t at = 0; at < bytes.size();) {
+            const ssize_t written = write(ends[1], bytes.data() + at, bytes.size() - at);
+            if (written <= 0) break;
+            at += static_cast<std::size_t>(written);
+        }
+        close(ends[1]);
+    });
+    auto stop = load_file("/dev/fd/" + std::to_string(ends[0]), store, slots);
+    close(ends[0]);
+    writer.join();
+    return stop;
+}
+
+// A pipe hands the loader its bytes in pieces, so lines, line ends and codes come split
+// across reads; the result is that of the whole bytes at once.
+TEST(Loader, ReadsAPipeInPiecesAsTheWholeBytes) {
+    std::string bytes;
+    for (int i = 0; i < 60000; ++i) {
+        bytes += "Zeile " + std::to_string(i) + (i % 7 == 0 ? " \xa1" "c rot \xa2" "255000000" : "");
+        bytes += i % 5 == 0 ? "\r" : "\r\n";
+    }
+    bytes += "\xa1" "5 letzte\r\n\x1a" "danach \xa1" "9";
+    LineStore whole, piecewise;
+    SlotTable whole_slots, piecewise_slots;
+    ASSERT_FALSE(load_bytes(bytes, "t.txt", whole, whole_slots));
+    ASSERT_FALSE(load_through_pipe(bytes, piecewise, piecewise_slots));
+    EXPECT_EQ(lines_of(piecewise), lines_of(whole));
+    EXPECT_EQ(reserved_of(piecewise_slots), "5 12");
+    EXPECT_EQ(whole.definition_lines(), piecewise.definition_lines());
+}
+
+TEST(Loader, LongLineInAPipeStops) {
+    LineStore store;
+    SlotTable slots;
+    const auto stop = load_through_pipe("a\r\n" + std::string(400000, 'x'), store, slots);
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->number, 15);
+    EXPECT_EQ(stop->location.substr(stop->location.size() - 8), ", line 2");
+}
+
+// A file cut short by another program while it is shown: the lost part of the mapping
+// reads as zero bytes, and the viewer goes on.
+TEST_F(LoaderFiles, FileCutShortAfterLoadingReadsAsZeroBytes) {
+    std::string bytes;
+    for (int i = 0; i < 100000; ++i) bytes += "Zeile " + std::to_string(i) + "\r\n";
+    for (const std::size_t kept : {bytes.size() / 2, std::size_t{0}}) {
+        const std::string file = write("cut.txt", bytes);
+        ASSERT_FALSE(load(file));
+        ASSERT_EQ(store_.count(), 100000);
+        ASSERT_EQ(truncate(file.c_str(), static_cast<off_t>(kept)), 0);
+        const char* const start = store_.line(1).data();
+        for (LineNumber i = 1; i <= store_.count(); ++i) {
+            const std::string_view line = store_.line(i);
+            for (std::size_t k = 0; k < line.size(); ++k) {
+                const auto offset = static_cast<std::size_t>(line.data() + k - start);
+                ASSERT_EQ(line[k], offset < kept ? bytes[offset] : '\0')
+                    << "kept " << kept << ", line " << i << ", byte " << k;
+            }
+        }
+        store_ = LineStore();  // unmaps the file
+    }
+}
+
+// Only a fault in a loaded file's mapping is answered with zero bytes: any other SIGBUS
+// still ends the program.
+TEST_F(LoaderFiles, OtherBusErrorsStillEndTheProgram) {
+    std::string bytes;
+    while (bytes.size() < 3 * 4096) bytes += "abc\r";
+    const std::string file = write("other.txt", bytes);
+    ASSERT_FALSE(load(file));  // the guard is in place from the first mapping on
+    EXPECT_EXIT(raise(SIGBUS), ::testing::KilledBySignal(SIGBUS), "");
+    const int fd = open(file.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    void* own = mmap(nullptr, 3 * 4096, PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    ASSERT_NE(own, MAP_FAILED);
+    ASSERT_EQ(truncate(file.c_str(), 0), 0);
+    EXPECT_EXIT(
+        {
+            volatile const char* bytes = static_cast<const char*>(own);
+            (void)bytes[2 * 4096];
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGBUS), "");
+    munmap(own, 3 * 4096);
 }
 
 }  // namespace
