@@ -20,8 +20,9 @@ constexpr std::size_t longest_escape = sizeof(ColourEscape::bytes);
 constexpr std::size_t longest_glyph = 3;
 constexpr std::string_view line_end = "\x1b[0m\n";
 constexpr std::size_t definition_length = 9;
-// The output is handed on in pieces of about this size.
-constexpr std::size_t piece_size = std::size_t{4} << 20;
+// The output is handed on in pieces of about this size: small enough to stay in the
+// processor's cache until written, and little fresh memory.
+constexpr std::size_t piece_size = std::size_t{256} << 10;
 constexpr std::uint32_t no_colour_shown = 0xFFFFFFFF;
 
 constexpr std::uint64_t every_byte(std::uint8_t b) { return 0x0101010101010101ULL * b; }
