@@ -68,6 +68,7 @@ e2e_start_shell
 fault() {
     local case=$1 runner=$2 output_name=$3 message=$4 kept=$5 listing=$6
     rm -rf out listing.after kept.after
+    e2e_clear
     e2e_type "clear; $runner bash $case.sh"
     e2e_wait_for 'Eingabedatei:'
     e2e_type font.bin

@@ -66,12 +66,14 @@ e2e_expect_equal "line of codes only" $'\e[38;2;170;170;170m\e[0m' "$(sed -n 7p 
 e2e_expect_equal "long line" $'\e[38;2;255;255;85m'"$(printf '%0100d' 0)"$'\e[0m' \
     "$(sed -n 9p out.ans)"
 
+e2e_clear
 e2e_type 'clear; cat out.ans; echo shown'
 e2e_wait_for_line 'shown'
 shown=$(e2e_capture_colour | head -8 | normalise)
 e2e_expect_equal "cat of the rendition" "$(expected_rows)" "$shown"
 
 # The viewer itself, its rows from column 3 on, shows the same.
+e2e_clear
 e2e_type 'clear; ctview sample; echo "exit=$?"'
 e2e_wait_for 'Hallo Welt'
 viewed=$(e2e_capture_colour | head -8 | normalise | sed 's/^  //')
@@ -82,6 +84,7 @@ e2e_expect_equal "viewer rows" "$shown" "$viewed"
 # More colours than slots: no message and no key awaited; the surplus definition keeps the
 # colour in force.
 printf '\xa11\xa12\xa13\xa14\xa15\xa16\xa17\xa18\xa19\xa1A\xa1B\xa1C\xa1D\xa1E\xa1F\xa1cX\xa2255000000Y\r\n' >full.txt
+e2e_clear
 e2e_type 'clear; ctview full > full.ans; echo "exit=$?"'
 e2e_wait_for_line 'exit=0'
 e2e_shows 'Farben' && e2e_fail "the too-many-colours message should not show"
@@ -89,6 +92,7 @@ e2e_expect_equal "surplus definition" $'\e[38;2;255;85;85mXY\e[0m' "$(cat full.a
 
 # A reader that stops early: no message, status 0.
 for ((i = 0; i < 20000; i++)); do printf 'Zeile %d mit etwas Text\r\n' "$i"; done >big.txt
+e2e_clear
 e2e_type 'clear; ctview big | head -3; echo "exit=${PIPESTATUS[0]}"'
 e2e_wait_for_line 'exit=0'
 e2e_expect_equal "pane after head" "$(printf '%s\n' 'Zeile 0 mit etwas Text' \
@@ -97,6 +101,7 @@ e2e_expect_equal "pane after head" "$(printf '%s\n' 'Zeile 0 mit etwas Text' \
 e2e_capture | grep -qi 'error\|pipe' && e2e_fail "a closed pipe should end quietly"
 
 # No file: the usage screen on standard error, nothing on standard output, status 1.
+e2e_clear
 e2e_type 'clear; ctview nosuch | cat; echo "exit=${PIPESTATUS[0]}"'
 e2e_wait_for_line 'exit=1'
 e2e_wait_for_line 'Es muß eine Textdatei als Parameter angegeben werden!'

@@ -10,15 +10,20 @@ e2e_init "$1" fontconv
 # screen's first lines with `expected`.
 converse() {
     local command_line=$1 input_name=$2 output_name=$3 expected=$4
+    e2e_clear
     e2e_type "clear; $command_line; echo \"status=\$?\""
     # capture-pane drops blanks at the ends of lines, so prompts are looked for without theirs.
     e2e_wait_for 'Eingabedatei:'
     e2e_type "$input_name"
     e2e_wait_for 'Ausgabedatei:'
     e2e_type "$output_name"
-    e2e_wait_for_line "$(printf '%s\n' "$expected" | tail -n 2 | head -n 1)"
-    local shown
-    shown=$(e2e_capture | head -n "$(printf '%s\n' "$expected" | wc -l)")
+    # The shell's next prompt ends the expected screen, so it is complete once it matches.
+    local lines shown deadline=$((SECONDS + E2E_TIMEOUT))
+    lines=$(printf '%s\n' "$expected" | wc -l)
+    until shown=$(e2e_capture | head -n "$lines"); [ "$shown" = "$expected" ]; do
+        ((SECONDS < deadline)) || break
+        sleep 0.05
+    done
     e2e_expect_equal "the screen after '$command_line'" "$expected" "$shown"
 }
 

@@ -13,6 +13,7 @@ e2e_start_shell
 # Interrupts fontconv after `typed` lines have been answered and checks the screen.
 interrupt_at() {
     local prompt=$1 typed=$2
+    e2e_clear
     e2e_type "clear; fontconv; echo \"status=\$?\""
     # capture-pane drops blanks at the ends of lines, so prompts are looked for without theirs.
     e2e_wait_for 'Eingabedatei:'

@@ -121,6 +121,18 @@ e2e_type() {
     e2e_tmux send-keys -t "$E2E_TARGET" Enter || e2e_fail "send-keys failed"
 }
 
+# e2e_clear: wipes what the pane shows (tmux's own reset, not the shell's), so that a
+# wait after the next command cannot be met by what an earlier one left on the screen.
+e2e_clear() {
+    e2e_tmux send-keys -R -t "$E2E_TARGET" \; clear-history -t "$E2E_TARGET" ||
+        e2e_fail "send-keys -R failed"
+    local deadline=$((SECONDS + E2E_TIMEOUT))
+    until [[ -z "$(e2e_capture | tr -d ' \n')" ]]; do
+        ((SECONDS < deadline)) || e2e_fail "the pane does not clear"
+        sleep 0.05
+    done
+}
+
 # e2e_keys KEY...: sends tmux key names (Escape, Up, C-c, PageDown, ...) to the pane.
 e2e_keys() {
     e2e_tmux send-keys -t "$E2E_TARGET" "$@" || e2e_fail "send-keys failed"

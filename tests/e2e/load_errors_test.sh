@@ -21,6 +21,7 @@ run=0
 expect_stop() {
     local command=$1 report=$2
     run=$((run + 1))
+    e2e_clear
     e2e_type "clear; $command; echo \"exit$run=\$?\"; stty -g | cmp -s - tty-before && echo same$run"
     e2e_wait_for "exit$run="
     e2e_wait_for_line "$report"
@@ -46,6 +47,7 @@ else
 fi
 
 # A line of exactly the longest length loads: the viewer shows it and waits for keys.
+e2e_clear
 e2e_type 'clear; ctview longest.txt; echo "exit=$?"'
 e2e_wait_for yyyyyyyyyy
 e2e_keys Escape
