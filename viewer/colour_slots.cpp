@@ -10,8 +10,6 @@ namespace viewer {
 
 namespace {
 
-// A colour definition's text: the nine characters after its marker.
-constexpr std::size_t definition_length = 9;
 constexpr std::size_t group_length = 3;
 
 constexpr std::string_view overflow_message =
@@ -50,26 +48,6 @@ bool assign_definition(std::string_view text, SlotTable& slots, console::Console
     return true;
 }
 
-std::size_t next_definition(std::string_view line, std::size_t from) {
-    if (from >= line.size()) return std::string_view::npos;
-    const void* hit = std::memchr(line.data() + from, static_cast<unsigned char>(definition_marker),
-                                  line.size() - from);
-    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - line.data())
-               : std::string_view::npos;
-}
-
-// Attribute codes mean nothing here: an 0xA2 right after an 0xA1 opens a definition too.
-bool assign_definitions_of(std::string_view line, SlotTable& slots, console::Console& console) {
-    bool all_placed = true;
-    for (std::size_t at = next_definition(line, 0); at != std::string_view::npos;
-         at = next_definition(line, at + 1 + definition_length)) {
-        if (!assign_definition(part(line, at + 1, definition_length), slots, console)) {
-            all_placed = false;
-        }
-    }
-    return all_placed;
-}
-
 }  // namespace
 
 SavedPalette save_palette(console::Console& console) {
@@ -83,9 +61,8 @@ SavedPalette save_palette(console::Console& console) {
 
 bool assign_slots(const LineStore& lines, SlotTable& slots, console::Console& console) {
     bool overflow = false;
-    // Only lines that hold a 0xA2 hold a definition.
-    for (const LineNumber i : lines.definition_lines()) {
-        if (!assign_definitions_of(lines.line(i), slots, console)) overflow = true;
+    for (const DefinitionText& definition : lines.definitions()) {
+        if (!assign_definition(definition.view(), slots, console)) overflow = true;
     }
     return overflow;
 }

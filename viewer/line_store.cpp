@@ -132,6 +132,20 @@ std::string_view LineStore::line(LineNumber i) const {
     return arena().substr(block_starts_[k / lines_per_block] + starts_[k], lengths_[k]);
 }
 
+// Attribute codes mean nothing here: an 0xA2 right after an 0xA1 opens a definition too,
+// and one inside the text of the definition before belongs to that text.
+void LineStore::add_definitions_of(std::size_t offset, std::size_t length) {
+    definition_lines_.push_back(count());
+    const std::string_view line = arena().substr(offset, length);
+    for (std::size_t at = line.find(definition_marker); at != std::string_view::npos;
+         at = line.find(definition_marker, at + 1 + DefinitionText::length)) {
+        const std::string_view text = line.substr(at + 1, DefinitionText::length);
+        DefinitionText& definition = definitions_.emplace_back();
+        std::copy(text.begin(), text.end(), definition.bytes.begin());
+        definition.size = static_cast<std::uint8_t>(text.size());
+    }
+}
+
 LineNumber LineStore::last_marked_line_before(LineNumber line) const {
     auto it = std::lower_bound(marked_lines_.begin(), marked_lines_.end(), line);
     return it == marked_lines_.begin() ? 0 : *std::prev(it);

@@ -4,6 +4,7 @@
 // find the nearest coded line above the top line without looking at the plain ones.
 #pragma once
 
+#include <array>
 #include <cassert>
 #include <cstdint>
 #include <string>
@@ -28,6 +29,16 @@ struct LineMarkers {
 };
 
 LineMarkers markers_of(std::string_view line);
+
+// A colour definition's text: the nine bytes after its 0xA2, fewer where its line ends first.
+struct DefinitionText {
+    static constexpr std::size_t length = 9;
+
+    std::array<char, length> bytes{};
+    std::uint8_t size = 0;
+
+    std::string_view view() const { return {bytes.data(), size}; }
+};
 
 // The bytes the lines are cut from: a regular file's own mapping, or one block of memory,
 // not zeroed, that a whole file is read into. Large blocks ask for huge pages, which makes
@@ -83,7 +94,7 @@ public:
         assert(markers.attribute == markers_of(arena().substr(offset, length)).attribute);
         assert(markers.definition == markers_of(arena().substr(offset, length)).definition);
         if (markers.attribute || markers.definition) marked_lines_.push_back(count());
-        if (markers.definition) definition_lines_.push_back(count());
+        if (markers.definition) add_definitions_of(offset, length);
     }
     // Reserves room for about this many lines.
     void reserve(std::size_t lines);
@@ -95,6 +106,10 @@ public:
     LineNumber last_marked_line_before(LineNumber line) const;
     // The numbers of the lines that hold a 0xA2, in order.
     const std::vector<LineNumber>& definition_lines() const { return definition_lines_; }
+    // The texts of the colour definitions of all lines, in order. They are kept while the
+    // lines are cut and still in the processor's cache: slot assignment, which needs them
+    // after the whole file, would otherwise read a line far apart from the last each time.
+    const std::vector<DefinitionText>& definitions() const { return definitions_; }
     std::string_view arena() const { return arena_.view(); }
     // The bytes the lines are cut from, for the loader to read the file into while it adds
     // the lines that have arrived.
@@ -105,12 +120,16 @@ private:
     // halves the index of a large file.
     static constexpr std::size_t lines_per_block = 4096;
 
+    // The line just added at arena[offset, offset + length) holds a 0xA2.
+    void add_definitions_of(std::size_t offset, std::size_t length);
+
     LineArena arena_;
     std::vector<std::uint64_t> block_starts_;
     std::vector<std::uint32_t> starts_;
     std::vector<std::uint16_t> lengths_;
     std::vector<LineNumber> marked_lines_;
     std::vector<LineNumber> definition_lines_;
+    std::vector<DefinitionText> definitions_;
 };
 
 }  // namespace viewer

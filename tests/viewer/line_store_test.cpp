@@ -34,5 +34,17 @@ TEST(LineStore, FindsTheLastMarkedLineAbove) {
     }
 }
 
+TEST(LineStore, KeepsTheDefinitionTextsInOrder) {
+    // An 0xA2 inside the text before it belongs to that text; a line end cuts a text short.
+    const LineStore store = LineStore::from_lines(
+        {"a\xA2" "123456789\xA2" "1", "plain", "\xA2" "12", "\xA2" "1234\xA2" "56789xyz", "\xA2"});
+    std::vector<std::string> texts;
+    for (const DefinitionText& definition : store.definitions()) {
+        texts.emplace_back(definition.view());
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"123456789", "1", "12", "1234\xA2" "5678", ""}));
+    EXPECT_EQ(store.definition_lines(), (std::vector<LineNumber>{1, 3, 4, 5}));
+}
+
 }  // namespace
 }  // namespace viewer
