@@ -111,7 +111,7 @@ LineStore LineStore::from_lines(const std::vector<std::string>& lines) {
     arena.set_size(total);
 
     LineStore store(std::move(arena));
-    store.reserve(lines.size());
+    store.make_room(lines.size());
     offset = 0;
     for (const auto& line : lines) {
         store.add_line(offset, line.size(), markers_of(line));
@@ -122,14 +122,32 @@ LineStore LineStore::from_lines(const std::vector<std::string>& lines) {
 
 void LineStore::reserve(std::size_t lines) {
     block_starts_.reserve(lines / lines_per_block + 1);
-    starts_.reserve(lines);
-    lengths_.reserve(lines);
+    if (lines > starts_.capacity()) {
+        starts_.grow(lines, count_);
+        lengths_.grow(lines, count_);
+    }
+    // Far fewer lines hold a code than not; more room comes when needed.
+    const std::size_t marked = lines / 4 + 1;
+    if (marked > marked_lines_.capacity()) marked_lines_.grow(marked, marked_count_);
+}
+
+void LineStore::grow_room(std::size_t more) {
+    if (more > starts_.capacity() - count_) {
+        const std::size_t lines = std::max(2 * starts_.capacity(), count_ + more);
+        starts_.grow(lines, count_);
+        lengths_.grow(lines, count_);
+    }
+    if (more > marked_lines_.capacity() - marked_count_) {
+        marked_lines_.grow(std::max(2 * marked_lines_.capacity(), marked_count_ + more),
+                           marked_count_);
+    }
 }
 
 std::string_view LineStore::line(LineNumber i) const {
     if (i < 1 || i > count()) return {};
     const auto k = static_cast<std::size_t>(i - 1);
-    return arena().substr(block_starts_[k / lines_per_block] + starts_[k], lengths_[k]);
+    return arena().substr(block_starts_[k / lines_per_block] + starts_.data()[k],
+                          lengths_.data()[k]);
 }
 
 // Attribute codes mean nothing here: an 0xA2 right after an 0xA1 opens a definition too,
@@ -147,8 +165,9 @@ void LineStore::add_definitions_of(std::size_t offset, std::size_t length) {
 }
 
 LineNumber LineStore::last_marked_line_before(LineNumber line) const {
-    auto it = std::lower_bound(marked_lines_.begin(), marked_lines_.end(), line);
-    return it == marked_lines_.begin() ? 0 : *std::prev(it);
+    const LineNumber* const begin = marked_lines_.data();
+    const LineNumber* const it = std::lower_bound(begin, begin + marked_count_, line);
+    return it == begin ? 0 : *(it - 1);
 }
 
 }  // namespace viewer

@@ -4,9 +4,11 @@
 // find the nearest coded line above the top line without looking at the plain ones.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +76,27 @@ private:
     MappedFile file_;  // holds data_ when it is mapped
 };
 
+// Elements left unset until they are written: the loader writes each one once, where a
+// std::vector would set them all first or check its size at every push.
+template <typename T>
+class UnsetArray {
+public:
+    T* data() { return elements_.get(); }
+    const T* data() const { return elements_.get(); }
+    std::size_t capacity() const { return capacity_; }
+    // Moves the first `kept` elements into a new block of `capacity` elements.
+    void grow(std::size_t capacity, std::size_t kept) {
+        auto larger = std::make_unique_for_overwrite<T[]>(capacity);
+        if (kept > 0) std::copy_n(elements_.get(), kept, larger.get());
+        elements_ = std::move(larger);
+        capacity_ = capacity;
+    }
+
+private:
+    std::unique_ptr<T[]> elements_;
+    std::size_t capacity_ = 0;
+};
+
 class LineStore {
 public:
     LineStore() = default;
@@ -82,24 +105,39 @@ public:
     // Builds a store that holds exactly these lines.
     static LineStore from_lines(const std::vector<std::string>& lines);
 
+    // Reserves room for about this many lines.
+    void reserve(std::size_t lines);
+    // Makes room for `more` lines after the last: add_line itself checks for none, as the
+    // loader adds a line every few dozen bytes and asks for room once per block of them.
+    void make_room(std::size_t more) {
+        if (more > starts_.capacity() - count_ || more > marked_lines_.capacity() - marked_count_) {
+            grow_room(more);
+        }
+    }
     // Appends the line at arena[offset, offset + length); offsets only grow. The caller has
-    // found out already which marker bytes it holds. Inline: the loader calls it per line.
+    // made room for it and found out already which marker bytes it holds. Inline and
+    // without a branch on the markers: the loader calls it per line.
     void add_line(std::size_t offset, std::size_t length, LineMarkers markers) {
         assert(offset + length <= arena_.size());
         assert(length <= UINT16_MAX);
-        if (lengths_.size() % lines_per_block == 0) block_starts_.push_back(offset);
-        assert(offset >= block_starts_.back() && offset - block_starts_.back() <= UINT32_MAX);
-        starts_.push_back(static_cast<std::uint32_t>(offset - block_starts_.back()));
-        lengths_.push_back(static_cast<std::uint16_t>(length));
+        assert(count_ < starts_.capacity() && marked_count_ < marked_lines_.capacity());
+        if (count_ % lines_per_block == 0) {
+            block_start_ = offset;
+            block_starts_.push_back(offset);
+        }
+        assert(offset >= block_start_ && offset - block_start_ <= UINT32_MAX);
+        starts_.data()[count_] = static_cast<std::uint32_t>(offset - block_start_);
+        lengths_.data()[count_] = static_cast<std::uint16_t>(length);
+        ++count_;
         assert(markers.attribute == markers_of(arena().substr(offset, length)).attribute);
         assert(markers.definition == markers_of(arena().substr(offset, length)).definition);
-        if (markers.attribute || markers.definition) marked_lines_.push_back(count());
+        // Written for every line, kept for a marked one.
+        marked_lines_.data()[marked_count_] = static_cast<LineNumber>(count_);
+        marked_count_ += static_cast<std::size_t>(markers.attribute | markers.definition);
         if (markers.definition) add_definitions_of(offset, length);
     }
-    // Reserves room for about this many lines.
-    void reserve(std::size_t lines);
 
-    LineNumber count() const { return static_cast<LineNumber>(lengths_.size()); }
+    LineNumber count() const { return static_cast<LineNumber>(count_); }
     // Line i (1-based); empty for i < 1 or past the last line.
     std::string_view line(LineNumber i) const;
     // The last line before `line` that holds a marker byte, or 0 when none does.
@@ -120,14 +158,18 @@ private:
     // halves the index of a large file.
     static constexpr std::size_t lines_per_block = 4096;
 
+    void grow_room(std::size_t more);
     // The line just added at arena[offset, offset + length) holds a 0xA2.
     void add_definitions_of(std::size_t offset, std::size_t length);
 
     LineArena arena_;
+    std::size_t count_ = 0;
     std::vector<std::uint64_t> block_starts_;
-    std::vector<std::uint32_t> starts_;
-    std::vector<std::uint16_t> lengths_;
-    std::vector<LineNumber> marked_lines_;
+    std::size_t block_start_ = 0;  // of the last block
+    UnsetArray<std::uint32_t> starts_;
+    UnsetArray<std::uint16_t> lengths_;
+    std::size_t marked_count_ = 0;
+    UnsetArray<LineNumber> marked_lines_;
     std::vector<LineNumber> definition_lines_;
     std::vector<DefinitionText> definitions_;
 };

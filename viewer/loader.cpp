@@ -105,10 +105,8 @@ bool is_looked_at(char byte) {
 // The compiler's portable vector of 16 bytes: SSE2 on x86-64, NEON on arm64.
 using Bytes16 = unsigned char __attribute__((vector_size(16)));
 
-// The bytes are looked at in blocks of this size, one bit per byte, and in chunks of this
-// size, small enough for the processor's cache while their lines are cut.
+// The bytes are looked at in blocks of this size, one bit per byte.
 constexpr std::size_t block_size = 64;
-constexpr std::size_t chunk_size = std::size_t{16} << 10;
 
 // One bit per byte of `hits`, each of which is 0x00 or 0xFF; bit i for byte i.
 std::uint32_t bits_of(Bytes16 hits) {
@@ -131,17 +129,38 @@ std::uint32_t bits_of(Bytes16 hits) {
 #endif
 }
 
-// One bit per byte of the block at `at` that the line rules look at.
-std::uint64_t looked_at_bits(const char* at) {
+// One bit per byte of the block at `at` for which `match` holds.
+template <typename Match>
+std::uint64_t block_bits(const char* at, Match match) {
     std::uint64_t bits = 0;
     for (std::size_t i = 0; i < block_size; i += sizeof(Bytes16)) {
         Bytes16 bytes;
         std::memcpy(&bytes, at + i, sizeof bytes);
-        const auto hits = (bytes == 0x0D) | (bytes == 0x1A) | (bytes == 0xA1) | (bytes == 0xA2);
-        bits |= std::uint64_t{bits_of(std::bit_cast<Bytes16>(hits))} << i;
+        bits |= std::uint64_t{bits_of(std::bit_cast<Bytes16>(match(bytes)))} << i;
     }
     return bits;
 }
+
+std::uint64_t line_end_bits(const char* at) {
+    return block_bits(at, [](Bytes16 bytes) { return bytes == 0x0D; });
+}
+
+// The markers and the end of data, which are rare: a block without them is cut faster.
+std::uint64_t rare_bits(const char* at) {
+    return block_bits(at, [](Bytes16 bytes) {
+        return (bytes == 0xA1) | (bytes == 0xA2) | (bytes == 0x1A);
+    });
+}
+
+std::uint64_t bits_of_byte(const char* at, unsigned char byte) {
+    return block_bits(at, [byte](Bytes16 bytes) { return bytes == byte; });
+}
+
+// One bit per byte of the block at `at` that the line rules look at.
+std::uint64_t looked_at_bits(const char* at) { return line_end_bits(at) | rare_bits(at); }
+
+// The bits below the lowest bit of `bits` (not 0).
+std::uint64_t bits_below_lowest(std::uint64_t bits) { return (bits ^ (bits - 1)) >> 1; }
 
 // The offset of the byte of the lowest bit of `bits`, in the block at offset `block`.
 std::uint32_t offset_of_lowest(std::size_t block, std::uint64_t bits) {
@@ -177,14 +196,18 @@ std::size_t find_looked_at(std::string_view data, std::uint32_t* out) {
 // early at a 0x1A, which then becomes the end of the store's bytes.
 class LineCutter {
 public:
-    explicit LineCutter(const std::string& name) : name_(name), found_(chunk_size + 3) {}
+    explicit LineCutter(const std::string& name) : name_(name), found_(block_size + 3) {}
 
     // Cuts every whole line of the bytes so far; with `ended`, the last one as well.
     std::optional<ErrorStop> cut(LineStore& lines, SlotTable& slots, bool ended) {
         while (scanned_ < lines.arena().size()) {
+            cut_plain_blocks(lines, slots);
+            // The block that the loop above left, if any, byte by byte.
             const std::string_view all = lines.arena();
-            const std::string_view chunk = all.substr(scanned_, chunk_size);
-            const std::size_t count = find_looked_at(chunk, found_.data());
+            if (scanned_ >= all.size()) break;
+            const std::string_view block = all.substr(scanned_, block_size);
+            lines.make_room(block.size());
+            const std::size_t count = find_looked_at(block, found_.data());
             for (std::size_t i = 0; i < count; ++i) {
                 const std::size_t at = scanned_ + found_[i];
                 const char byte = all[at];
@@ -205,8 +228,8 @@ public:
                     return long_line_stop(lines);
                 }
             }
-            scanned_ += chunk.size();
-            // start_ may lie one past the chunk: after a carriage return at its end, the line
+            scanned_ += block.size();
+            // start_ may lie one past the block: after a carriage return at its end, the line
             // feed that follows in the next one already belongs to the line before.
             if (scanned_ > start_ + longest_line) return long_line_stop(lines);
         }
@@ -214,6 +237,52 @@ public:
     }
 
 private:
+    // Cuts the lines of the blocks from scanned_ on, up to the first block that ends the
+    // data, ends a line that is too long, or is the last of the bytes so far: that one is
+    // left to be cut byte by byte. A block here has more bytes after it, so the byte after
+    // a line end or attribute marker is always there to be read.
+    void cut_plain_blocks(LineStore& lines, SlotTable& slots) {
+        const std::string_view all = lines.arena();
+        const char* const data = all.data();
+        for (; scanned_ + block_size < all.size(); scanned_ += block_size) {
+            const char* const block = data + scanned_;
+            const std::uint64_t ends = line_end_bits(block);
+            const std::uint64_t rare = rare_bits(block);
+            std::uint64_t attributes = 0;
+            std::uint64_t definitions = 0;
+            if (rare != 0) {
+                if (bits_of_byte(block, 0x1A) != 0) return;
+                attributes = bits_of_byte(block, 0xA1);
+                definitions = rare & ~attributes;
+            }
+            // Only the first line that ends here can be too long; one that goes on past the
+            // block may already be.
+            const std::size_t first_end =
+                scanned_ + (ends != 0 ? static_cast<std::size_t>(std::countr_zero(ends)) : block_size);
+            if (first_end - start_ > longest_line) return;
+
+            for (std::uint64_t codes = attributes; codes != 0; codes &= codes - 1) {
+                read_attribute_code(all, scanned_ + static_cast<std::size_t>(std::countr_zero(codes)),
+                                    slots);
+            }
+            lines.make_room(block_size);
+            LineMarkers markers = markers_;
+            for (std::uint64_t rest = ends; rest != 0; rest &= rest - 1) {
+                const std::size_t end = scanned_ + static_cast<std::size_t>(std::countr_zero(rest));
+                const std::uint64_t in_line = bits_below_lowest(rest);
+                markers.attribute |= (attributes & in_line) != 0;
+                markers.definition |= (definitions & in_line) != 0;
+                attributes &= ~in_line;
+                definitions &= ~in_line;
+                lines.add_line(start_, end - start_, markers);
+                markers = {};
+                start_ = end + 1 + static_cast<std::size_t>(data[end + 1] == line_feed);
+            }
+            markers_.attribute = markers.attribute || attributes != 0;
+            markers_.definition = markers.definition || definitions != 0;
+        }
+    }
+
     // Every 0xA1 opens an attribute code here, also one inside a colour definition, which
     // this scan does not know; the code's digit is consumed with it, even a 0xA1. A code at
     // a line end has a carriage return or 0x1A for its digit, which names no attribute, as
@@ -244,6 +313,7 @@ private:
     std::optional<ErrorStop> cut_last_line(LineStore& lines) {
         const std::size_t end = lines.arena().size();
         if (start_ >= end) return std::nullopt;
+        lines.make_room(1);
         if (!add_line(end, lines)) return long_line_stop(lines);
         start_ = scanned_ = end;
         return std::nullopt;
@@ -268,7 +338,7 @@ private:
     std::size_t scanned_ = 0;  // how far the bytes have been looked at
     LineMarkers markers_;      // of the line from start_ to scanned_
     std::size_t consumed_digit_ = std::string_view::npos;  // the digit of the last code
-    std::vector<std::uint32_t> found_;  // the looked-at bytes of one chunk
+    std::vector<std::uint32_t> found_;  // the looked-at bytes of one block
 };
 
 // The data ends at the first 0x1A: true when `bytes` hold one, which is then the new end.

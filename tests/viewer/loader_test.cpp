@@ -163,6 +163,35 @@ TEST(Loader, KeepsEveryLineOfALongFile) {
     EXPECT_EQ(store.line(2501), "");
 }
 
+// The bytes are looked at in blocks of 64: the same lines, codes and line ends come out
+// wherever the blocks begin, with line ends, codes and a CR LF split across two of them.
+TEST(Loader, CutsAlikeWhereverTheBlocksOfBytesBegin) {
+    const std::string tail(100, 'q');
+    for (std::size_t shift = 0; shift < 130; ++shift) {
+        const std::string head(shift, 'p');
+        const std::string bytes = head + "\r\n" + "a\xa1" "3b\r\n" + "\xa2" "123456789c\r" +
+                                  "\nd\r\r\n" + tail + "\r\n" + tail + "\x1a" + "\xa1" "7\r\n" + tail;
+        LineStore store;
+        SlotTable slots;
+        ASSERT_FALSE(load_bytes(bytes, "t.txt", store, slots)) << shift;
+        EXPECT_EQ(lines_of(store), (std::vector<std::string>{head, "a\xa1" "3b", "\xa2" "123456789c",
+                                                             "d", "", tail, tail}))
+            << shift;
+        EXPECT_EQ(reserved_of(slots), "3") << shift;
+        EXPECT_EQ(store.last_marked_line_before(7), 3) << shift;
+        EXPECT_EQ(store.last_marked_line_before(3), 2) << shift;
+        ASSERT_EQ(store.definitions().size(), 1U) << shift;
+        EXPECT_EQ(store.definitions()[0].view(), "123456789") << shift;
+
+        for (const std::size_t length : {longest_line, longest_line + 1}) {
+            const auto stop = load_bytes(head + "\r\n" + std::string(length, 'x') + "\r\n" + tail,
+                                         "t.txt", store, slots);
+            EXPECT_EQ(stop.has_value(), length > longest_line) << shift;
+            if (stop) EXPECT_EQ(stop->location, "in t.txt, line 2") << shift;
+        }
+    }
+}
+
 // Files on disk, in a folder of their own.
 class LoaderFiles : public ::testing::Test {
 protected:
