@@ -141,12 +141,9 @@ void MappedFile::unmap() {
 
 std::optional<MappedFile> map_file(int fd, std::size_t size) {
     if (size == 0 || !install_bus_handler()) return std::nullopt;
-    int flags = MAP_PRIVATE;
-#ifdef MAP_POPULATE
-    // The loader reads every page at once anyway: mapped in one go, they cost no fault each.
-    flags |= MAP_POPULATE;
-#endif
-    void* block = mmap(nullptr, size, PROT_READ, flags, fd, 0);
+    // No MAP_POPULATE: it maps the pages one by one, while the faults of the loader's first
+    // pass each map a whole run of neighbouring pages that the cache holds, in less time.
+    void* block = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     if (block == MAP_FAILED) return std::nullopt;
     const char* data = static_cast<const char*>(block);
     if (!guard(data, size)) {
