@@ -40,6 +40,25 @@ bool holds_marker(std::string_view line) {
     return markers.attribute || markers.definition;
 }
 
+void IndexBlockFree::operator()(char* block) const {
+    if (size >= huge_page) {
+        munmap(block, size);
+    } else {
+        delete[] block;
+    }
+}
+
+IndexBlock index_block(std::size_t size) {
+    if (size < huge_page) return IndexBlock(new char[size], IndexBlockFree{size});
+    size = rounded_up(size, huge_page);
+    void* block = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    (void)madvise(block, size, MADV_HUGEPAGE);  // only advice, as for the arena
+#endif
+    return IndexBlock(static_cast<char*>(block), IndexBlockFree{size});
+}
+
 LineArena::LineArena(std::size_t capacity) {
     if (capacity == 0) return;
     const bool huge = capacity >= huge_page;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,24 +77,34 @@ private:
     MappedFile file_;  // holds data_ when it is mapped
 };
 
+// Memory for the index of a large file: fresh from the system, set by nobody but the kernel,
+// which zeroes each page once at its first touch, and in huge pages, whose faults are far
+// fewer. Small blocks come from the heap. Both leave the bytes unset; throw std::bad_alloc.
+struct IndexBlockFree {
+    std::size_t size = 0;
+    void operator()(char* block) const;
+};
+using IndexBlock = std::unique_ptr<char, IndexBlockFree>;
+IndexBlock index_block(std::size_t size);
+
 // Elements left unset until they are written: the loader writes each one once, where a
 // std::vector would set them all first or check its size at every push.
 template <typename T>
 class UnsetArray {
 public:
-    T* data() { return elements_.get(); }
-    const T* data() const { return elements_.get(); }
+    T* data() { return reinterpret_cast<T*>(block_.get()); }
+    const T* data() const { return reinterpret_cast<const T*>(block_.get()); }
     std::size_t capacity() const { return capacity_; }
     // Moves the first `kept` elements into a new block of `capacity` elements.
     void grow(std::size_t capacity, std::size_t kept) {
-        auto larger = std::make_unique_for_overwrite<T[]>(capacity);
-        if (kept > 0) std::copy_n(elements_.get(), kept, larger.get());
-        elements_ = std::move(larger);
+        IndexBlock larger = index_block(capacity * sizeof(T));
+        if (kept > 0) std::memcpy(larger.get(), block_.get(), kept * sizeof(T));
+        block_ = std::move(larger);
         capacity_ = capacity;
     }
 
 private:
-    std::unique_ptr<T[]> elements_;
+    IndexBlock block_;
     std::size_t capacity_ = 0;
 };
 
