@@ -187,7 +187,9 @@ TEST(Loader, CutsAlikeWhereverTheBlocksOfBytesBegin) {
             const auto stop = load_bytes(head + "\r\n" + std::string(length, 'x') + "\r\n" + tail,
                                          "t.txt", store, slots);
             EXPECT_EQ(stop.has_value(), length > longest_line) << shift;
-            if (stop) EXPECT_EQ(stop->location, "in t.txt, line 2") << shift;
+            if (stop) {
+                EXPECT_EQ(stop->location, "in t.txt, line 2") << shift;
+            }
         }
     }
 }
