@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "bench/loaded_file.h"
 #include "console/model_console.h"
 #include "console/presenter.h"
 #include "viewer/colour_slots.h"
@@ -32,14 +33,7 @@ struct LoadedFile {
 };
 
 bool load(const char* path, LoadedFile& file) {
-    if (const auto stop = viewer::load_file(path, file.lines, file.slots)) {
-        std::fprintf(stderr, "%s: Error %d\n", path, stop->number);
-        return false;
-    }
-    viewer::assign_slots(file.lines, file.slots, file.console);
-    file.console.set_colours(15, 0);
-    file.console.clear_screen();
-    return true;
+    return bench::load_for_viewing(path, file.lines, file.slots, file.console);
 }
 
 // One frame as the viewing loop draws it.

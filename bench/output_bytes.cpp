@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "console/cp437.h"
+#include "bench/loaded_file.h"
 #include "console/model_console.h"
 #include "console/presenter.h"
 #include "viewer/colour_slots.h"
@@ -104,13 +105,7 @@ struct Viewer {
 
 bool measure(const char* path) {
     Viewer v;
-    if (const auto stop = viewer::load_file(path, v.lines, v.slots)) {
-        std::fprintf(stderr, "%s: Error %d\n", path, stop->number);
-        return false;
-    }
-    viewer::assign_slots(v.lines, v.slots, v.console);
-    v.console.set_colours(15, 0);
-    v.console.clear_screen();
+    if (!bench::load_for_viewing(path, v.lines, v.slots, v.console)) return false;
     console::Frame shown = v.draw();
     (void)v.presenter.present(shown);
 

@@ -1,0 +1,26 @@
+// A colour-text file made ready as the viewer has it before its first page: loaded, its
+// colour slots assigned on the in-memory console, the screen cleared in white on black.
+#pragma once
+
+#include <cstdio>
+
+#include "console/model_console.h"
+#include "viewer/colour_slots.h"
+#include "viewer/loader.h"
+
+namespace bench {
+
+// False, with the error report on standard error, when the file cannot be loaded.
+inline bool load_for_viewing(const char* path, viewer::LineStore& lines, viewer::SlotTable& slots,
+                             console::ModelConsole& console) {
+    if (const auto stop = viewer::load_file(path, lines, slots)) {
+        std::fprintf(stderr, "%s: Error %d\n", path, stop->number);
+        return false;
+    }
+    viewer::assign_slots(lines, slots, console);
+    console.set_colours(15, 0);
+    console.clear_screen();
+    return true;
+}
+
+}  // namespace bench
