@@ -156,51 +156,39 @@ e2e_shows() {
     e2e_capture | grep -qF -- "$1"
 }
 
-# e2e_wait_for TEXT [SECONDS]: polls until the pane shows TEXT, fails at the deadline.
-e2e_wait_for() {
-    local text=$1 deadline=$((SECONDS + ${2:-$E2E_TIMEOUT}))
-    until e2e_shows "$text"; do
-        ((SECONDS < deadline)) || e2e_fail "waited for '$text'"
+# e2e_poll SECONDS WHAT COMMAND...: runs COMMAND every 50 ms until it succeeds; fails the
+# script with "waited for WHAT" when SECONDS have passed first.
+e2e_poll() {
+    local deadline=$((SECONDS + $1)) what=$2
+    shift 2
+    until "$@"; do
+        ((SECONDS < deadline)) || e2e_fail "waited for $what"
         sleep 0.05
     done
 }
+
+e2e_shows_line() { e2e_capture | grep -qxF -- "$1"; }
+e2e_shows_not() { ! e2e_shows "$1"; }
+e2e_display_is() { [[ "$(e2e_display "$1")" == "$2" ]]; }
+e2e_file_filled() { [[ -s "$1" ]]; }
+
+# e2e_wait_for TEXT [SECONDS]: polls until the pane shows TEXT, fails at the deadline.
+e2e_wait_for() { e2e_poll "${2:-$E2E_TIMEOUT}" "'$1'" e2e_shows "$1"; }
 
 # e2e_wait_for_line LINE [SECONDS]: polls until some whole line of the pane is LINE
 # (trailing blanks aside, which capture-pane drops).
-e2e_wait_for_line() {
-    local line=$1 deadline=$((SECONDS + ${2:-$E2E_TIMEOUT}))
-    until e2e_capture | grep -qxF -- "$line"; do
-        ((SECONDS < deadline)) || e2e_fail "waited for a line '$line'"
-        sleep 0.05
-    done
-}
+e2e_wait_for_line() { e2e_poll "${2:-$E2E_TIMEOUT}" "a line '$1'" e2e_shows_line "$1"; }
 
 # e2e_wait_gone TEXT [SECONDS]: polls until the pane no longer shows TEXT.
-e2e_wait_gone() {
-    local text=$1 deadline=$((SECONDS + ${2:-$E2E_TIMEOUT}))
-    while e2e_shows "$text"; do
-        ((SECONDS < deadline)) || e2e_fail "waited for '$text' to go"
-        sleep 0.05
-    done
-}
+e2e_wait_gone() { e2e_poll "${2:-$E2E_TIMEOUT}" "'$1' to go" e2e_shows_not "$1"; }
 
 # e2e_wait_display FORMAT VALUE [SECONDS]: polls until the tmux format has VALUE.
 e2e_wait_display() {
-    local format=$1 value=$2 deadline=$((SECONDS + ${3:-$E2E_TIMEOUT}))
-    until [[ "$(e2e_display "$format")" == "$value" ]]; do
-        ((SECONDS < deadline)) || e2e_fail "waited for $format to be '$value', is '$(e2e_display "$format")'"
-        sleep 0.05
-    done
+    e2e_poll "${3:-$E2E_TIMEOUT}" "$1 to be '$2'" e2e_display_is "$1" "$2"
 }
 
 # e2e_wait_file PATH [SECONDS]: polls until the file PATH exists and is not empty.
-e2e_wait_file() {
-    local path=$1 deadline=$((SECONDS + ${2:-$E2E_TIMEOUT}))
-    until [[ -s "$path" ]]; do
-        ((SECONDS < deadline)) || e2e_fail "waited for the file $path"
-        sleep 0.05
-    done
-}
+e2e_wait_file() { e2e_poll "${2:-$E2E_TIMEOUT}" "the file $1" e2e_file_filled "$1"; }
 
 # e2e_wait_exit [SECONDS]: waits until the pane's command (e2e_start_command) has ended.
 e2e_wait_exit() {
