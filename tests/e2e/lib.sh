@@ -123,15 +123,14 @@ e2e_type() {
 
 # e2e_clear: wipes what the pane shows (tmux's own reset, not the shell's), so that a
 # wait after the next command cannot be met by what an earlier one left on the screen.
-e2e_clear() {
+# The shell may still be writing its prompt when the reset lands, so the reset is sent
+# again until the pane stays empty.
+e2e_reset_pane() {
     e2e_tmux send-keys -R -t "$E2E_TARGET" \; clear-history -t "$E2E_TARGET" ||
         e2e_fail "send-keys -R failed"
-    local deadline=$((SECONDS + E2E_TIMEOUT))
-    until [[ -z "$(e2e_capture | tr -d ' \n')" ]]; do
-        ((SECONDS < deadline)) || e2e_fail "the pane does not clear"
-        sleep 0.05
-    done
+    [[ -z "$(e2e_capture | tr -d ' \n')" ]]
 }
+e2e_clear() { e2e_poll "$E2E_TIMEOUT" "the pane to clear" e2e_reset_pane; }
 
 # e2e_keys KEY...: sends tmux key names (Escape, Up, C-c, PageDown, ...) to the pane.
 e2e_keys() {
