@@ -1,0 +1,21 @@
+// Work on a large file split into pieces that are done at the same time, one thread each:
+// cutting and rendering a file of many megabytes is bound by how fast one core reads memory,
+// and the machine has several.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace viewer {
+
+// How many pieces a job of `bytes` bytes is worth splitting into: one per `least_bytes` of
+// it, at most one per processor core, and at least one.
+std::size_t piece_count(std::size_t bytes, std::size_t least_bytes);
+
+// Calls work(0) .. work(count - 1), each on a thread of its own but the first, which runs on
+// the calling thread, and returns when all have ended. A piece whose thread cannot be
+// started runs on the calling thread instead. The first exception thrown by a piece is
+// thrown again here, once every piece has ended.
+void run_pieces(std::size_t count, const std::function<void(std::size_t)>& work);
+
+}  // namespace viewer
