@@ -1,7 +1,7 @@
-// Loads arbitrary bytes as a colour-text file, assigns the slots, draws pages and the
-// palette panel at several top lines on the in-memory console and turns each screen into
-// the terminal's bytes; then renders the file as text for other programs, each line into
-// a buffer of exactly the size the rendition promises.
+// Loads arbitrary bytes as a colour-text file (also in pieces at once), assigns the slots,
+// draws pages and the palette panel at several top lines on the in-memory console and turns
+// each screen into the terminal's bytes; then renders the file as text for other programs,
+// each line into a buffer of exactly the size the rendition promises.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -81,14 +81,31 @@ void render_as_text(const viewer::LineStore& lines, const viewer::SlotTable& slo
     if (lines.count() > 0 && total == 0) __builtin_trap();
 }
 
+// Cutting in pieces on several threads must give what one cut gives.
+void cut_in_pieces_alike(const std::string& bytes, const viewer::LineStore& whole,
+                         bool whole_stopped) {
+    viewer::LineStore lines;
+    viewer::SlotTable slots;
+    const bool stopped = viewer::load_bytes(bytes, "fuzz", lines, slots, 3).has_value();
+    if (stopped != whole_stopped) __builtin_trap();
+    if (stopped) return;
+    if (lines.count() != whole.count()) __builtin_trap();
+    for (viewer::LineNumber i = 1; i <= lines.count() + 1; ++i) {
+        if (lines.line(i) != whole.line(i)) __builtin_trap();
+        if (lines.last_marked_line_before(i) != whole.last_marked_line_before(i)) __builtin_trap();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     viewer::LineStore lines;
     viewer::SlotTable slots;
     console::ModelConsole console;
-    std::string bytes(reinterpret_cast<const char*>(data), size);
-    if (viewer::load_bytes(std::move(bytes), "fuzz", lines, slots)) return 0;
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const bool stopped = viewer::load_bytes(bytes, "fuzz", lines, slots).has_value();
+    cut_in_pieces_alike(bytes, lines, stopped);
+    if (stopped) return 0;
 
     const viewer::SavedPalette saved = viewer::save_palette(console);
     viewer::report_overflow(viewer::assign_slots(lines, slots, console), console);

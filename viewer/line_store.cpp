@@ -165,19 +165,68 @@ void LineStore::grow_room(std::size_t more) {
 std::string_view LineStore::line(LineNumber i) const {
     if (i < 1 || i > count()) return {};
     const auto k = static_cast<std::size_t>(i - 1);
-    return arena().substr(block_starts_[k / lines_per_block] + starts_.data()[k],
-                          lengths_.data()[k]);
+    // A block spans far less than 4 GiB, so the low bits tell the distance from its start.
+    const std::uint64_t block_start = block_starts_[k / lines_per_block];
+    const std::uint32_t distance =
+        starts_.data()[k] - static_cast<std::uint32_t>(block_start);
+    return arena().substr(block_start + distance, lengths_.data()[k]);
+}
+
+std::vector<LineStore::PieceWriter> LineStore::open_pieces(const std::vector<std::size_t>& pieces) {
+    std::size_t total = 0;
+    for (const std::size_t lines : pieces) total += lines;
+    starts_.grow(total, 0);
+    lengths_.grow(total, 0);
+    block_starts_.assign((total + lines_per_block - 1) / lines_per_block, 0);
+    count_ = marked_count_ = 0;
+    definition_lines_.clear();
+    definitions_.clear();
+
+    std::vector<PieceWriter> writers(pieces.size());
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        PieceWriter& writer = writers[i];
+        writer.arena_ = arena();
+        writer.starts_ = starts_.data();
+        writer.lengths_ = lengths_.data();
+        writer.block_starts_ = block_starts_.data();
+        writer.next_ = first;
+        writer.end_ = first += pieces[i];
+    }
+    return writers;
+}
+
+void LineStore::join_pieces(std::vector<PieceWriter>& pieces, std::size_t used) {
+    std::size_t marked = 0;
+    for (std::size_t i = 0; i < used; ++i) {
+        assert(pieces[i].complete());
+        marked += pieces[i].marked_.size();
+    }
+    marked_lines_.grow(marked + 1, 0);
+    for (std::size_t i = 0; i < used; ++i) {
+        PieceWriter& piece = pieces[i];
+        std::copy(piece.marked_.begin(), piece.marked_.end(), marked_lines_.data() + marked_count_);
+        marked_count_ += piece.marked_.size();
+        definition_lines_.insert(definition_lines_.end(), piece.definition_lines_.begin(),
+                                 piece.definition_lines_.end());
+        definitions_.insert(definitions_.end(), piece.definitions_.begin(), piece.definitions_.end());
+        count_ = piece.end_;
+    }
+    block_starts_.resize((count_ + lines_per_block - 1) / lines_per_block);
+}
+
+void LineStore::add_definitions_of(std::size_t offset, std::size_t length) {
+    definition_lines_.push_back(count());
+    append_definitions(arena().substr(offset, length), definitions_);
 }
 
 // Attribute codes mean nothing here: an 0xA2 right after an 0xA1 opens a definition too,
 // and one inside the text of the definition before belongs to that text.
-void LineStore::add_definitions_of(std::size_t offset, std::size_t length) {
-    definition_lines_.push_back(count());
-    const std::string_view line = arena().substr(offset, length);
+void LineStore::append_definitions(std::string_view line, std::vector<DefinitionText>& definitions) {
     for (std::size_t at = line.find(definition_marker); at != std::string_view::npos;
          at = line.find(definition_marker, at + 1 + DefinitionText::length)) {
         const std::string_view text = line.substr(at + 1, DefinitionText::length);
-        DefinitionText& definition = definitions_.emplace_back();
+        DefinitionText& definition = definitions.emplace_back();
         std::copy(text.begin(), text.end(), definition.bytes.begin());
         definition.size = static_cast<std::uint8_t>(text.size());
     }

@@ -109,7 +109,49 @@ private:
 };
 
 class LineStore {
+    // Starts are kept as the low 32 bits of their offsets, each block of lines with the full
+    // offset of its first line, which halves the index of a large file.
+    static constexpr std::size_t lines_per_block = 4096;
+
 public:
+    // Writes the lines of one piece of a large file, which is cut on several threads at
+    // once: the store has made room for every line of every piece, so each piece writes its
+    // own lines in place, and keeps the few lines with markers until the pieces are joined.
+    class PieceWriter {
+    public:
+        // Room was made for all lines at once.
+        void make_room(std::size_t) {}
+        void add_line(std::size_t offset, std::size_t length, LineMarkers markers) {
+            assert(next_ < end_);
+            assert(offset + length <= arena_.size() && length <= UINT16_MAX);
+            const std::size_t k = next_++;
+            if (k % lines_per_block == 0) block_starts_[k / lines_per_block] = offset;
+            starts_[k] = static_cast<std::uint32_t>(offset);
+            lengths_[k] = static_cast<std::uint16_t>(length);
+            if (markers.attribute | markers.definition) marked_.push_back(count());
+            if (markers.definition) {
+                definition_lines_.push_back(count());
+                append_definitions(arena_.substr(offset, length), definitions_);
+            }
+        }
+        // The lines of the whole store up to the last one written here.
+        LineNumber count() const { return static_cast<LineNumber>(next_); }
+        bool complete() const { return next_ == end_; }
+
+    private:
+        friend class LineStore;
+
+        std::string_view arena_;
+        std::uint32_t* starts_ = nullptr;
+        std::uint16_t* lengths_ = nullptr;
+        std::uint64_t* block_starts_ = nullptr;
+        std::size_t next_ = 0;  // index of the next line to write
+        std::size_t end_ = 0;   // one past the index of the piece's last line
+        std::vector<LineNumber> marked_;
+        std::vector<LineNumber> definition_lines_;
+        std::vector<DefinitionText> definitions_;
+    };
+
     LineStore() = default;
     // Takes the bytes that the lines will be cut from.
     explicit LineStore(LineArena arena);
@@ -132,12 +174,9 @@ public:
         assert(offset + length <= arena_.size());
         assert(length <= UINT16_MAX);
         assert(count_ < starts_.capacity() && marked_count_ < marked_lines_.capacity());
-        if (count_ % lines_per_block == 0) {
-            block_start_ = offset;
-            block_starts_.push_back(offset);
-        }
-        assert(offset >= block_start_ && offset - block_start_ <= UINT32_MAX);
-        starts_.data()[count_] = static_cast<std::uint32_t>(offset - block_start_);
+        if (count_ % lines_per_block == 0) block_starts_.push_back(offset);
+        assert(offset >= block_starts_.back() && offset - block_starts_.back() <= UINT32_MAX);
+        starts_.data()[count_] = static_cast<std::uint32_t>(offset);
         lengths_.data()[count_] = static_cast<std::uint16_t>(length);
         ++count_;
         assert(markers.attribute == markers_of(arena().substr(offset, length)).attribute);
@@ -147,6 +186,12 @@ public:
         marked_count_ += static_cast<std::size_t>(markers.attribute | markers.definition);
         if (markers.definition) add_definitions_of(offset, length);
     }
+
+    // Makes room for exactly the lines of the pieces, pieces[i] lines for the i-th, and
+    // returns a writer for each; the store has no lines until they are joined.
+    std::vector<PieceWriter> open_pieces(const std::vector<std::size_t>& pieces);
+    // Takes the lines of the first `used` pieces, which have written all of theirs.
+    void join_pieces(std::vector<PieceWriter>& pieces, std::size_t used);
 
     LineNumber count() const { return static_cast<LineNumber>(count_); }
     // Line i (1-based); empty for i < 1 or past the last line.
@@ -165,10 +210,8 @@ public:
     LineArena& bytes() { return arena_; }
 
 private:
-    // Starts are kept as 32-bit distances from the start of their block of lines, which
-    // halves the index of a large file.
-    static constexpr std::size_t lines_per_block = 4096;
-
+    // Appends the texts of the colour definitions of `line` to `definitions`.
+    static void append_definitions(std::string_view line, std::vector<DefinitionText>& definitions);
     void grow_room(std::size_t more);
     // The line just added at arena[offset, offset + length) holds a 0xA2.
     void add_definitions_of(std::size_t offset, std::size_t length);
@@ -176,7 +219,6 @@ private:
     LineArena arena_;
     std::size_t count_ = 0;
     std::vector<std::uint64_t> block_starts_;
-    std::size_t block_start_ = 0;  // of the last block
     UnsetArray<std::uint32_t> starts_;
     UnsetArray<std::uint16_t> lengths_;
     std::size_t marked_count_ = 0;

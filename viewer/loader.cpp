@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "viewer/mapped_file.h"
+#include "viewer/parallel_pieces.h"
 
 namespace viewer {
 
@@ -39,6 +40,9 @@ constexpr int error_device_failure = 57;
 // are still in the processor's cache: one pass over the data instead of one per search.
 constexpr std::size_t read_piece = std::size_t{256} << 10;
 constexpr std::size_t shortest_typical_line = 32;
+// A mapped file is cut on several threads once each of them gets at least this much of it:
+// below that, starting them costs more than they save.
+constexpr std::size_t least_piece_bytes = std::size_t{2} << 20;
 
 std::string location_of(const std::string& name) { return "in " + name; }
 
@@ -50,10 +54,22 @@ std::size_t find_byte(std::string_view text, std::size_t from, char byte) {
                : std::string_view::npos;
 }
 
-void reserve_attribute(int attribute, SlotTable& slots) {
-    if (attribute < 1 || attribute > slot_count || slots.entry(attribute) == reserved_mark) return;
-    // Through a temporary: assigned straight from the view, GCC 12 warns of an overlap.
-    slots.entry(attribute) = std::string(reserved_mark);
+// The attributes that codes name, one bit each: a piece of the file that is cut on a
+// thread of its own keeps them apart from the slot table, which the pieces share.
+using ReservedAttributes = std::uint32_t;
+
+ReservedAttributes reserved_bit(int attribute) {
+    return attribute >= 1 && attribute <= slot_count ? ReservedAttributes{1} << attribute : 0;
+}
+
+void reserve_attributes(ReservedAttributes reserved, SlotTable& slots) {
+    for (int attribute = 1; attribute <= slot_count; ++attribute) {
+        if ((reserved & reserved_bit(attribute)) == 0 || slots.entry(attribute) == reserved_mark) {
+            continue;
+        }
+        // Through a temporary: assigned straight from the view, GCC 12 warns of an overlap.
+        slots.entry(attribute) = std::string(reserved_mark);
+    }
 }
 
 bool directory_exists(const std::string& path) {
@@ -191,19 +207,45 @@ std::size_t find_looked_at(std::string_view data, std::uint32_t* out) {
     return found;
 }
 
-// Cuts the store's bytes into lines as they arrive, and reserves the attributes of their
-// codes. A line is cut once its line end has arrived, or the data has ended; the data ends
-// early at a 0x1A, which then becomes the end of the store's bytes.
+// Where the cut lines go: the line store itself, or one piece's part of it. The data ends
+// early at a 0x1A, which the sink is told of.
+struct StoreSink {
+    LineStore& store;
+
+    void make_room(std::size_t more) { store.make_room(more); }
+    void add_line(std::size_t offset, std::size_t length, LineMarkers markers) {
+        store.add_line(offset, length, markers);
+    }
+    LineNumber count() const { return store.count(); }
+    void end_data_at(std::size_t at) { store.bytes().set_size(at); }
+};
+
+struct PieceSink {
+    LineStore::PieceWriter& writer;
+    std::size_t data_end = std::string_view::npos;
+
+    void make_room(std::size_t more) { writer.make_room(more); }
+    void add_line(std::size_t offset, std::size_t length, LineMarkers markers) {
+        writer.add_line(offset, length, markers);
+    }
+    LineNumber count() const { return writer.count(); }
+    void end_data_at(std::size_t at) { data_end = at; }
+};
+
+// Cuts bytes into lines as they arrive, and notes the attributes of their codes. A line is
+// cut once its line end has arrived, or the data has ended; the data ends early at a 0x1A.
+// Offsets count from the start of all the bytes, of which the cutter starts at `begin`.
+template <typename Sink>
 class LineCutter {
 public:
-    explicit LineCutter(const std::string& name) : name_(name), found_(block_size + 3) {}
+    LineCutter(const std::string& name, std::size_t begin)
+        : name_(name), start_(begin), scanned_(begin), found_(block_size + 3) {}
 
-    // Cuts every whole line of the bytes so far; with `ended`, the last one as well.
-    std::optional<ErrorStop> cut(LineStore& lines, SlotTable& slots, bool ended) {
-        while (scanned_ < lines.arena().size()) {
-            cut_plain_blocks(lines, slots);
+    // Cuts every whole line of the bytes so far, `all`; with `ended`, the last one as well.
+    std::optional<ErrorStop> cut(std::string_view all, Sink& lines, bool ended) {
+        while (scanned_ < all.size()) {
+            cut_plain_blocks(all, lines);
             // The block that the loop above left, if any, byte by byte.
-            const std::string_view all = lines.arena();
             if (scanned_ >= all.size()) break;
             const std::string_view block = all.substr(scanned_, block_size);
             lines.make_room(block.size());
@@ -215,16 +257,16 @@ public:
                     // Its digit has yet to come.
                     if (at + 1 == all.size() && !ended) return wait_at(at);
                     markers_.attribute = true;
-                    read_attribute_code(all, at, slots);
+                    read_attribute_code(all, at);
                 } else if (byte == definition_marker) {
                     markers_.definition = true;
                 } else if (byte == end_of_data) {
-                    lines.bytes().set_size(at);
-                    return cut_last_line(lines);
+                    lines.end_data_at(at);
+                    return cut_last_line(all.substr(0, at), lines);
                 } else if (at + 1 == all.size() && !ended) {
                     // A line feed after the last byte so far may still come and belong to it.
                     return wait_at(at);
-                } else if (!cut_line(at, lines)) {
+                } else if (!cut_line(all, at, lines)) {
                     return long_line_stop(lines);
                 }
             }
@@ -233,16 +275,17 @@ public:
             // feed that follows in the next one already belongs to the line before.
             if (scanned_ > start_ + longest_line) return long_line_stop(lines);
         }
-        return ended ? cut_last_line(lines) : std::nullopt;
+        return ended ? cut_last_line(all, lines) : std::nullopt;
     }
+
+    ReservedAttributes reserved() const { return reserved_; }
 
 private:
     // Cuts the lines of the blocks from scanned_ on, up to the first block that ends the
     // data, ends a line that is too long, or is the last of the bytes so far: that one is
     // left to be cut byte by byte. A block here has more bytes after it, so the byte after
     // a line end or attribute marker is always there to be read.
-    void cut_plain_blocks(LineStore& lines, SlotTable& slots) {
-        const std::string_view all = lines.arena();
+    void cut_plain_blocks(std::string_view all, Sink& lines) {
         const char* const data = all.data();
         for (; scanned_ + block_size < all.size(); scanned_ += block_size) {
             const char* const block = data + scanned_;
@@ -262,8 +305,7 @@ private:
             if (first_end - start_ > longest_line) return;
 
             for (std::uint64_t codes = attributes; codes != 0; codes &= codes - 1) {
-                read_attribute_code(all, scanned_ + static_cast<std::size_t>(std::countr_zero(codes)),
-                                    slots);
+                read_attribute_code(all, scanned_ + static_cast<std::size_t>(std::countr_zero(codes)));
             }
             lines.make_room(block_size);
             LineMarkers markers = markers_;
@@ -287,11 +329,11 @@ private:
     // this scan does not know; the code's digit is consumed with it, even a 0xA1. A code at
     // a line end has a carriage return or 0x1A for its digit, which names no attribute, as
     // no digit does.
-    void read_attribute_code(std::string_view all, std::size_t at, SlotTable& slots) {
+    void read_attribute_code(std::string_view all, std::size_t at) {
         if (at == consumed_digit_) return;
         consumed_digit_ = at + 1;
         const char* digit = at + 1 < all.size() ? all.data() + at + 1 : nullptr;
-        reserve_attribute(attribute_digit_value(digit), slots);
+        reserved_ |= reserved_bit(attribute_digit_value(digit));
     }
 
     // Looks at the byte at `at` again once more bytes have come.
@@ -301,17 +343,16 @@ private:
     }
 
     // Cuts the line that ends at the carriage return at `end`; false when it is too long.
-    bool cut_line(std::size_t end, LineStore& lines) {
+    bool cut_line(std::string_view all, std::size_t end, Sink& lines) {
         if (!add_line(end, lines)) return false;
         start_ = end + 1;
-        const std::string_view all = lines.arena();
         if (start_ < all.size() && all[start_] == line_feed) ++start_;
         return true;
     }
 
     // The bytes after the last line end, if any, are the last line.
-    std::optional<ErrorStop> cut_last_line(LineStore& lines) {
-        const std::size_t end = lines.arena().size();
+    std::optional<ErrorStop> cut_last_line(std::string_view all, Sink& lines) {
+        const std::size_t end = all.size();
         if (start_ >= end) return std::nullopt;
         lines.make_room(1);
         if (!add_line(end, lines)) return long_line_stop(lines);
@@ -320,7 +361,7 @@ private:
     }
 
     // Adds the line from start_ to `end`; false when it is too long.
-    bool add_line(std::size_t end, LineStore& lines) {
+    bool add_line(std::size_t end, Sink& lines) {
         const std::size_t length = end - start_;
         if (length > longest_line) return false;
         lines.add_line(start_, length, markers_);
@@ -328,18 +369,146 @@ private:
         return true;
     }
 
-    ErrorStop long_line_stop(const LineStore& lines) const {
+    ErrorStop long_line_stop(const Sink& lines) const {
         return ErrorStop{error_long_line,
                          location_of(name_) + ", line " + std::to_string(lines.count() + 1)};
     }
 
     const std::string& name_;
-    std::size_t start_ = 0;    // where the next line begins
-    std::size_t scanned_ = 0;  // how far the bytes have been looked at
+    std::size_t start_;        // where the next line begins
+    std::size_t scanned_;      // how far the bytes have been looked at
     LineMarkers markers_;      // of the line from start_ to scanned_
     std::size_t consumed_digit_ = std::string_view::npos;  // the digit of the last code
+    ReservedAttributes reserved_ = 0;
     std::vector<std::uint32_t> found_;  // the looked-at bytes of one block
 };
+
+// Cuts all the store's bytes, which have arrived, on this thread.
+std::optional<ErrorStop> cut_whole(LineStore& lines, SlotTable& slots, const std::string& name) {
+    StoreSink sink{lines};
+    LineCutter<StoreSink> cutter(name, 0);
+    auto stop = cutter.cut(lines.arena(), sink, true);
+    reserve_attributes(cutter.reserved(), slots);
+    return stop;
+}
+
+// A stretch of the bytes that begins where a line begins and ends where one ends.
+struct Piece {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+// Splits `data` into about `count` pieces of about equal size, each ending after a line end.
+std::vector<Piece> split_at_line_ends(std::string_view data, std::size_t count) {
+    std::vector<Piece> pieces;
+    std::size_t begin = 0;
+    for (std::size_t i = 1; i < count && begin < data.size(); ++i) {
+        const std::size_t line_end = find_byte(data, std::max(begin, data.size() / count * i),
+                                               carriage_return);
+        if (line_end == std::string_view::npos) break;
+        std::size_t end = line_end + 1;
+        if (end < data.size() && data[end] == line_feed) ++end;
+        pieces.push_back({begin, end});
+        begin = end;
+    }
+    pieces.push_back({begin, data.size()});
+    return pieces;
+}
+
+// The number of set bits of sparse `bits`: the processors the program is built for may have
+// no instruction for it, and line ends are a few in each block.
+std::size_t sparse_bit_count(std::uint64_t bits) {
+    std::size_t count = 0;
+    for (; bits != 0; bits &= bits - 1) ++count;
+    return count;
+}
+
+struct PieceLines {
+    std::size_t lines = 0;
+    bool ends_data = false;  // the piece holds a 0x1A
+};
+
+// How many lines the piece of `all` holds, counted as the cutter cuts them.
+PieceLines count_piece_lines(std::string_view all, Piece piece) {
+    const std::string_view bytes = all.substr(piece.begin, piece.end - piece.begin);
+    std::size_t line_ends = 0;
+    std::size_t data_end = bytes.size();
+    std::size_t at = 0;
+    for (; at + block_size <= bytes.size(); at += block_size) {
+        std::uint64_t ends = line_end_bits(bytes.data() + at);
+        const std::uint64_t end_of_data_bits = bits_of_byte(bytes.data() + at, 0x1A);
+        if (end_of_data_bits != 0) {
+            ends &= bits_below_lowest(end_of_data_bits);
+            data_end = at + static_cast<std::size_t>(std::countr_zero(end_of_data_bits));
+        }
+        line_ends += sparse_bit_count(ends);
+        if (data_end < bytes.size()) {
+            at = data_end;
+            break;
+        }
+    }
+    for (; at < data_end; ++at) {
+        if (bytes[at] == end_of_data) {
+            data_end = at;
+        } else {
+            line_ends += bytes[at] == carriage_return;
+        }
+    }
+    // The bytes after the last line end, if any, are one line more.
+    const std::string_view data = bytes.substr(0, data_end);
+    const std::size_t last_end = data.rfind(carriage_return);
+    std::size_t rest = last_end == std::string_view::npos ? 0 : last_end + 1;
+    if (rest < data.size() && data[rest] == line_feed) ++rest;
+    return {line_ends + (rest < data.size()), data_end < bytes.size()};
+}
+
+struct PieceCut {
+    std::optional<ErrorStop> stop;
+    std::size_t data_end = std::string_view::npos;
+    ReservedAttributes reserved = 0;
+};
+
+// Cuts all the store's bytes in `count` pieces at once, each on a thread of its own: first
+// each counts its lines, so that each knows where in the store its lines go, then each cuts.
+// The result is the same as that of one cut from start to end.
+std::optional<ErrorStop> cut_in_pieces(LineStore& lines, SlotTable& slots, const std::string& name,
+                                       std::size_t count) {
+    const std::string_view all = lines.arena();
+    const std::vector<Piece> pieces = split_at_line_ends(all, count);
+    std::vector<PieceLines> counts(pieces.size());
+    run_pieces(pieces.size(), [&](std::size_t i) { counts[i] = count_piece_lines(all, pieces[i]); });
+
+    // The pieces after the first 0x1A are not part of the data.
+    std::vector<std::size_t> line_counts;
+    for (const PieceLines& piece : counts) {
+        line_counts.push_back(piece.lines);
+        if (piece.ends_data) break;
+    }
+    const std::size_t used = line_counts.size();
+    std::vector<LineStore::PieceWriter> writers = lines.open_pieces(line_counts);
+    std::vector<PieceCut> cuts(used);
+    run_pieces(used, [&](std::size_t i) {
+        PieceSink sink{writers[i]};
+        LineCutter<PieceSink> cutter(name, pieces[i].begin);
+        cuts[i].stop = cutter.cut(all.substr(0, pieces[i].end), sink, true);
+        cuts[i].data_end = sink.data_end;
+        cuts[i].reserved = cutter.reserved();
+    });
+
+    for (const PieceCut& cut : cuts) {
+        reserve_attributes(cut.reserved, slots);
+        if (cut.stop) return cut.stop;
+        if (cut.data_end != std::string_view::npos) lines.bytes().set_size(cut.data_end);
+    }
+    lines.join_pieces(writers, used);
+    return std::nullopt;
+}
+
+// Cuts all the store's bytes, in `pieces` pieces at once where there is more than one.
+std::optional<ErrorStop> cut_lines(LineStore& lines, SlotTable& slots, const std::string& name,
+                                   std::size_t pieces) {
+    return pieces > 1 ? cut_in_pieces(lines, slots, name, pieces) : cut_whole(lines, slots, name);
+}
 
 // The data ends at the first 0x1A: true when `bytes` hold one, which is then the new end.
 bool cut_at_end_of_data(LineArena& bytes, std::size_t from) {
@@ -359,7 +528,8 @@ std::optional<ErrorStop> read_lines(int fd, const struct stat& info, const std::
     // Room for the index, judged from the size; only the part that is used is ever touched.
     lines.reserve(lines.bytes().capacity() / shortest_typical_line + 1);
     LineArena& bytes = lines.bytes();
-    LineCutter cutter(path);
+    StoreSink sink{lines};
+    LineCutter<StoreSink> cutter(path, 0);
     for (;;) {
         if (bytes.size() == bytes.capacity()) bytes.grow(bytes.capacity() * 2);
         const std::size_t filled = bytes.size();
@@ -369,17 +539,22 @@ std::optional<ErrorStop> read_lines(int fd, const struct stat& info, const std::
         if (got < 0) return system_error(errno, path);
         bytes.set_size(filled + static_cast<std::size_t>(got));
         const bool ended = got == 0 || cut_at_end_of_data(bytes, filled);
-        if (auto stop = cutter.cut(lines, slots, ended)) return stop;
-        if (ended) return std::nullopt;
+        auto stop = cutter.cut(lines.arena(), sink, ended);
+        if (stop || ended) {
+            reserve_attributes(cutter.reserved(), slots);
+            return stop;
+        }
     }
 }
 
-// Cuts the lines of a whole mapped file.
+// Cuts the lines of a whole mapped file; a large one on several threads at once.
 std::optional<ErrorStop> cut_mapped_lines(MappedFile file, const std::string& path,
                                           LineStore& lines, SlotTable& slots) {
     lines = LineStore(LineArena(std::move(file)));
-    lines.reserve(lines.arena().size() / shortest_typical_line + 1);
-    return LineCutter(path).cut(lines, slots, true);
+    const std::size_t size = lines.arena().size();
+    const std::size_t pieces = size >= least_piece_bytes ? piece_count(size, least_piece_bytes) : 1;
+    if (pieces == 1) lines.reserve(size / shortest_typical_line + 1);
+    return cut_lines(lines, slots, path, pieces);
 }
 
 // Maps a regular file, which costs neither fresh memory nor a copy, and reads anything else.
@@ -409,13 +584,13 @@ int attribute_digit_value(const char* digit) {
 }
 
 std::optional<ErrorStop> load_bytes(std::string data, const std::string& name, LineStore& lines,
-                                    SlotTable& slots) {
+                                    SlotTable& slots, std::size_t pieces) {
     try {
         LineArena arena(data.size());
         if (!data.empty()) std::memcpy(arena.data(), data.data(), data.size());
         arena.set_size(data.size());
         lines = LineStore(std::move(arena));
-        return LineCutter(name).cut(lines, slots, true);
+        return cut_lines(lines, slots, name, std::max<std::size_t>(pieces, 1));
     } catch (const std::bad_alloc&) {
         return ErrorStop{error_out_of_memory, location_of(name)};
     }

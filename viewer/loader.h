@@ -17,10 +17,11 @@ inline constexpr std::size_t longest_line = 1006;
 // Value 0..15 of an attribute code's digit; `digit` is null where the line ends after 0xA1.
 int attribute_digit_value(const char* digit);
 
-// Cuts `data` (a whole file's bytes) into lines and reserves the attributes its codes name.
+// Cuts `data` (a whole file's bytes) into lines and reserves the attributes its codes name,
+// in `pieces` pieces at once, each on a thread of its own, where there is more than one.
 // `name` only labels an error report.
 std::optional<ErrorStop> load_bytes(std::string data, const std::string& name, LineStore& lines,
-                                    SlotTable& slots);
+                                    SlotTable& slots, std::size_t pieces = 1);
 
 // Opens, reads and loads the file `path`.
 std::optional<ErrorStop> load_file(const std::string& path, LineStore& lines, SlotTable& slots);

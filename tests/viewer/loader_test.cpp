@@ -36,6 +36,39 @@ std::string reserved_of(const SlotTable& slots) {
     return reserved;
 }
 
+std::vector<std::string> definitions_of(const LineStore& store) {
+    std::vector<std::string> texts;
+    for (const DefinitionText& definition : store.definitions()) texts.emplace_back(definition.view());
+    return texts;
+}
+
+// A large file is cut in pieces on several threads at once: the store, the slots and any
+// error report come out as from one cut from start to end, however many pieces there are.
+void expect_same_in_pieces(const std::string& bytes) {
+    LineStore whole;
+    SlotTable whole_slots;
+    const auto whole_stop = load_bytes(bytes, "t.txt", whole, whole_slots);
+    for (const std::size_t pieces : {2, 3, 5, 16}) {
+        LineStore cut;
+        SlotTable slots;
+        const auto stop = load_bytes(bytes, "t.txt", cut, slots, pieces);
+        ASSERT_EQ(stop.has_value(), whole_stop.has_value()) << pieces << " pieces";
+        if (stop) {
+            EXPECT_EQ(stop->number, whole_stop->number) << pieces << " pieces";
+            EXPECT_EQ(stop->location, whole_stop->location) << pieces << " pieces";
+            continue;
+        }
+        EXPECT_EQ(lines_of(cut), lines_of(whole)) << pieces << " pieces";
+        EXPECT_EQ(reserved_of(slots), reserved_of(whole_slots)) << pieces << " pieces";
+        EXPECT_EQ(definitions_of(cut), definitions_of(whole)) << pieces << " pieces";
+        EXPECT_EQ(cut.definition_lines(), whole.definition_lines()) << pieces << " pieces";
+        for (LineNumber line = 1; line <= whole.count() + 1; ++line) {
+            ASSERT_EQ(cut.last_marked_line_before(line), whole.last_marked_line_before(line))
+                << pieces << " pieces, line " << line;
+        }
+    }
+}
+
 struct LineCase {
     const char* what;
     std::string bytes;
@@ -50,6 +83,7 @@ TEST_P(LineRules, CutsTheBytesIntoLines) {
     SlotTable slots;
     ASSERT_FALSE(load_bytes(c.bytes, "t.txt", store, slots));
     EXPECT_EQ(lines_of(store), c.lines);
+    expect_same_in_pieces(c.bytes);
 }
 
 const std::string long_line(longest_line, 'x');
@@ -94,6 +128,7 @@ TEST_P(ReservationScan, ReservesTheAttributesOfTheCodes) {
     SlotTable slots;
     ASSERT_FALSE(load_bytes(c.bytes, "t.txt", store, slots));
     EXPECT_EQ(reserved_of(slots), c.reserved);
+    expect_same_in_pieces(c.bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -142,6 +177,26 @@ TEST(Loader, LineOfOneByteTooManyStopsWithItsNumber) {
     EXPECT_EQ(stop->location, "in brief.txt, line 3");
 }
 
+// Pieces end after line ends, so a piece may be empty or hold the whole file; the 0x1A and
+// the long lines are in one piece or another, and more than 4096 lines give blocks of the
+// index that begin inside a piece.
+TEST(Loader, CutsAlikeInPieces) {
+    std::string bytes;
+    for (int i = 0; i < 20000; ++i) {
+        bytes += "Zeile " + std::to_string(i) + (i % 7 == 0 ? " \xa1" "c rot \xa2" "255000000" : "");
+        if (i % 4099 == 0) bytes += "\xa1" + std::string(1, "123456789ABCDEF"[i % 15]);
+        bytes += i % 5 == 0 ? "\r" : i % 11 == 0 ? "\n\r" : "\r\n";
+    }
+    const std::string ending = "\xa1" "5 letzte\r\n\x1a" "danach \xa1" "9\r\n";
+    const std::string long_line(longest_line + 1, 'x');
+    for (const std::string& file :
+         {bytes, bytes + ending + bytes, bytes + long_line + "\r\n" + bytes,
+          bytes + "\x1a" + long_line, long_line + bytes, bytes + long_line,
+          std::string(100000, 'y'), std::string(20000, '\r'), std::string(20000, '\n')}) {
+        expect_same_in_pieces(file);
+    }
+}
+
 TEST(Loader, LongLastLineWithoutEndStops) {
     LineStore store;
     SlotTable slots;
@@ -182,6 +237,7 @@ TEST(Loader, CutsAlikeWhereverTheBlocksOfBytesBegin) {
         EXPECT_EQ(store.last_marked_line_before(3), 2) << shift;
         ASSERT_EQ(store.definitions().size(), 1U) << shift;
         EXPECT_EQ(store.definitions()[0].view(), "123456789") << shift;
+        expect_same_in_pieces(bytes);
 
         for (const std::size_t length : {longest_line, longest_line + 1}) {
             const auto stop = load_bytes(head + "\r\n" + std::string(length, 'x') + "\r\n" + tail,
