@@ -456,9 +456,11 @@ PieceLines count_piece_lines(std::string_view all, Piece piece) {
     }
     // The bytes after the last line end, if any, are one line more.
     const std::string_view data = bytes.substr(0, data_end);
-    const std::size_t last_end = data.rfind(carriage_return);
-    std::size_t rest = last_end == std::string_view::npos ? 0 : last_end + 1;
-    if (rest < data.size() && data[rest] == line_feed) ++rest;
+    std::size_t rest = 0;
+    if (const std::size_t last_end = data.rfind(carriage_return); last_end != std::string_view::npos) {
+        rest = last_end + 1;
+        if (rest < data.size() && data[rest] == line_feed) ++rest;
+    }
     return {line_ends + (rest < data.size()), data_end < bytes.size()};
 }
 

@@ -103,6 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"LF after LF stays", "a\r\n\nb", {"a", "\nb"}},
         LineCase{"data ends at 1A", "abc\x1a" "def\r\n", {"abc"}},
         LineCase{"1A after CR keeps the LF out", "abc\r\x1a\n", {"abc"}},
+        LineCase{"LF line before the end of data", "xxxx\r\n\n\x1a", {"xxxx", "\n"}},
         LineCase{"control bytes are characters", std::string("a\0\tb\x1b\r", 6),
                  {std::string("a\0\tb\x1b", 5)}},
         LineCase{"longest line loads", long_line + "\r\nz", {long_line, "z"}}),
