@@ -7,45 +7,63 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "console/cp437.h"
 #include "viewer/loader.h"
+#include "viewer/rendition_pieces.h"
 
 namespace viewer {
 
 namespace {
 
-constexpr std::size_t longest_escape = sizeof(ColourEscape::bytes);
-constexpr std::size_t longest_glyph = 3;
 constexpr std::string_view line_end = "\x1b[0m\n";
 constexpr std::size_t definition_length = 9;
-// The output is handed on in pieces of about this size: small enough to stay in the
-// processor's cache until written, and little fresh memory.
-constexpr std::size_t piece_size = std::size_t{256} << 10;
 constexpr std::uint32_t no_colour_shown = 0xFFFFFFFF;
 
+#if !defined(__SSE2__)
 constexpr std::uint64_t every_byte(std::uint8_t b) { return 0x0101010101010101ULL * b; }
 
-// The high bit of every byte of `w` whose glyph is not the byte itself (outside 0x20..0x7E).
-// An addition can carry from a byte with its high bit set into the next more significant
-// one, which spoils the bits above it but never those below: the lowest bit set is right.
-constexpr std::uint64_t non_ascii_bytes(std::uint64_t w) {
-    constexpr std::uint64_t high = every_byte(0x80);
-    const std::uint64_t at_or_above_0x80 = w;
-    const std::uint64_t below_0x20 = ~(w + every_byte(0x60));
-    const std::uint64_t is_0x7f = w + every_byte(0x01);
-    return (at_or_above_0x80 | below_0x20 | is_0x7f) & high;
+// One bit per byte of `w`, in memory order, for the bytes whose glyph is not the byte itself
+// (outside 0x20..0x7E). The sums stay within their bytes: no carry spoils a neighbour.
+std::uint64_t odd_bytes_of_word(std::uint64_t w) {
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    const std::uint64_t low7 = w & every_byte(0x7F);
+    const std::uint64_t at_least_0x20 = low7 + every_byte(0x60);
+    const std::uint64_t is_0x7f = low7 + every_byte(0x01);
+    const std::uint64_t high = (w | ~at_least_0x20 | is_0x7f) & every_byte(0x80);
+    // Gathers the eight high bits into the top byte, the first byte's lowest.
+    return (high >> 7) * 0x0102040810204080ULL >> 56;
 }
+#endif
 
-// How many of the first bytes of `w` (in memory order) are surely their own glyphs.
-int ascii_prefix(std::uint64_t w) {
-    const std::uint64_t odd = non_ascii_bytes(w);
-    if constexpr (std::endian::native == std::endian::little) {
-        return std::countr_zero(odd) / 8;
-    } else {
-        return odd == 0 ? 8 : 0;
+// One bit per byte of a chunk of 64, the first byte's lowest, for the bytes that are no
+// plain ASCII.
+std::uint64_t odd_bytes(const char* chunk) {
+#if defined(__SSE2__)
+    // A signed comparison finds the bytes from 0x80 on below 0x20 as well.
+    const __m128i space = _mm_set1_epi8(0x20);
+    const __m128i del = _mm_set1_epi8(0x7F);
+    std::uint64_t mask = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk + 16 * i));
+        const __m128i odd = _mm_or_si128(_mm_cmplt_epi8(bytes, space), _mm_cmpeq_epi8(bytes, del));
+        mask |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(odd)))
+                << (16 * i);
     }
+    return mask;
+#else
+    std::uint64_t mask = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        std::uint64_t word;
+        std::memcpy(&word, chunk + 8 * i, sizeof word);
+        mask |= odd_bytes_of_word(word) << (8 * i);
+    }
+    return mask;
+#endif
 }
 
 bool is_marker(char byte) { return byte == attribute_marker || byte == definition_marker; }
@@ -69,7 +87,27 @@ OutputResult write_all(int fd, std::string_view piece) {
     return {};
 }
 
+// Consumes the code at `at` (a marker byte) and returns the position after it.
+const char* consume_code(const char* at, const char* end, const SlotTable& slots, int& colour) {
+    const std::size_t after = static_cast<std::size_t>(end - at - 1);
+    if (*at == attribute_marker) {
+        colour = attribute_digit_value(after > 0 ? at + 1 : nullptr);
+        return at + 1 + std::min<std::size_t>(after, 1);
+    }
+    const std::size_t length = std::min(after, definition_length);
+    // A definition that holds no slot leaves the colour as it is.
+    if (const int slot = slots.find(std::string_view(at + 1, length))) colour = slot;
+    return at + 1 + length;
+}
+
 }  // namespace
+
+int colour_after(std::string_view line, int colour, const SlotTable& slots) {
+    const char* at = line.data();
+    const char* const end = at + line.size();
+    while (at < end) at = is_marker(*at) ? consume_code(at, end, slots, colour) : at + 1;
+    return colour;
+}
 
 ColourEscape colour_escape(console::Rgb6 colour) {
     ColourEscape escape;
@@ -96,8 +134,12 @@ AttributeEscapes attribute_escapes(console::Console& console) {
     return escapes;
 }
 
-AnsiRendition::AnsiRendition(const SlotTable& slots, const AttributeEscapes& escapes)
-    : slots_(slots), escapes_(escapes) {
+AnsiRendition::AnsiRendition(const SlotTable& slots, const AttributeEscapes& escapes,
+                             std::string_view readable, int colour)
+    : slots_(slots),
+      escapes_(escapes),
+      colour_(colour),
+      readable_end_(readable.data() + readable.size()) {
     for (std::size_t b = 0; b < glyphs_.size(); ++b) {
         const std::string_view utf8 = console::cp437_glyph_utf8(static_cast<std::uint8_t>(b));
         std::memcpy(glyphs_[b].bytes, utf8.data(), utf8.size());
@@ -105,44 +147,48 @@ AnsiRendition::AnsiRendition(const SlotTable& slots, const AttributeEscapes& esc
     }
 }
 
-std::size_t AnsiRendition::bound(std::size_t length) {
-    // Each byte may be a glyph that needs its colour first; one escape opens a line
-    // without glyphs.
-    return length * (longest_escape + longest_glyph) + longest_escape + line_end.size();
+char* AnsiRendition::copy_run(const char* from, std::size_t length, char* to) {
+    char* const end = to + length;
+    do {
+        std::memcpy(to, from, run_block);
+        to += run_block;
+        from += run_block;
+    } while (to < end);
+    return end;
 }
 
-const char* AnsiRendition::consume_code(const char* at, const char* end) {
-    const std::size_t after = static_cast<std::size_t>(end - at - 1);
-    if (*at == attribute_marker) {
-        colour_ = attribute_digit_value(after > 0 ? at + 1 : nullptr);
-        return at + 1 + std::min<std::size_t>(after, 1);
+const char* AnsiRendition::chunk_at(const char* at, std::size_t length) {
+    if (readable_end_ != nullptr && static_cast<std::size_t>(readable_end_ - at) >= read_ahead) {
+        return at;
     }
-    const std::size_t length = std::min(after, definition_length);
-    // A definition that holds no slot leaves the colour as it is.
-    if (const int slot = slots_.find(std::string_view(at + 1, length))) colour_ = slot;
-    return at + 1 + length;
+    std::memcpy(chunk_.data(), at, length);
+    return chunk_.data();
 }
 
-const char* AnsiRendition::write_glyphs(const char* at, const char* end, char*& out) const {
+const char* AnsiRendition::write_glyphs(const char* at, const char* end, char*& out) {
     // A local cursor: stores through a char pointer could alias `out` itself.
     char* to = out;
     while (at < end) {
-        // Eight bytes at a time while they are plain ASCII; the bytes after an odd one are
-        // copied too but overwritten next.
-        if (end - at >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, at, sizeof word);
-            std::memcpy(to, &word, sizeof word);
-            const int plain = ascii_prefix(word);
-            to += plain;
-            at += plain;
-            if (plain == 8) continue;
+        const std::size_t length = std::min<std::size_t>(end - at, chunk_size);
+        const char* const chunk = chunk_at(at, length);
+        std::uint64_t odd = odd_bytes(chunk);
+        if (length < chunk_size) odd &= (std::uint64_t{1} << length) - 1;
+        std::size_t done = 0;
+        for (; odd != 0; odd &= odd - 1) {
+            const auto next = static_cast<std::size_t>(std::countr_zero(odd));
+            to = copy_run(chunk + done, next - done, to);
+            const char byte = chunk[next];
+            if (is_marker(byte)) {
+                out = to;
+                return at + next;
+            }
+            const Glyph& glyph = glyphs_[static_cast<unsigned char>(byte)];
+            std::memcpy(to, glyph.bytes, sizeof glyph.bytes);
+            to += glyph.length;
+            done = next + 1;
         }
-        if (is_marker(*at)) break;
-        const Glyph& glyph = glyphs_[static_cast<unsigned char>(*at)];
-        std::memcpy(to, glyph.bytes, sizeof glyph.bytes);
-        to += glyph.length;
-        ++at;
+        to = copy_run(chunk + done, length - done, to);
+        at += length;
     }
     out = to;
     return at;
@@ -161,7 +207,7 @@ char* AnsiRendition::render_line(std::string_view line, char* out) {
     const char* const end = at + line.size();
     while (at < end) {
         if (is_marker(*at)) {
-            at = consume_code(at, end);
+            at = consume_code(at, end, slots_, colour_);
             continue;
         }
         // Escapes only where the colour on show changes, so codes in a row cost one.
@@ -178,29 +224,7 @@ char* AnsiRendition::render_line(std::string_view line, char* out) {
 
 bool render_file(const LineStore& lines, const SlotTable& slots, const AttributeEscapes& escapes,
                  const RenditionSink& sink) {
-    AnsiRendition rendition(slots, escapes);
-    std::size_t capacity = piece_size + AnsiRendition::bound(longest_line);
-    auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
-    std::size_t used = 0;
-    for (LineNumber i = 1; i <= lines.count(); ++i) {
-        const std::string_view line = lines.line(i);
-        const std::size_t room = AnsiRendition::bound(line.size());
-        if (used + room > capacity) {
-            if (used > 0 && !sink(std::string_view(buffer.get(), used))) return false;
-            used = 0;
-            if (room > capacity) {
-                capacity = room;
-                buffer = std::make_unique_for_overwrite<char[]>(capacity);
-            }
-        }
-        used = static_cast<std::size_t>(rendition.render_line(line, buffer.get() + used) -
-                                        buffer.get());
-        if (used >= piece_size) {
-            if (!sink(std::string_view(buffer.get(), used))) return false;
-            used = 0;
-        }
-    }
-    return used == 0 || sink(std::string_view(buffer.get(), used));
+    return render_in_windows(lines, slots, escapes, sink, rendition_layout(lines.arena().size()));
 }
 
 OutputResult write_rendition(const LineStore& lines, const SlotTable& slots,

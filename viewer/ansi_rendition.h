@@ -45,13 +45,27 @@ ColourEscape colour_escape(console::Rgb6 colour);
 // DAC; read after slot assignment, they hold the file's own colours.
 AttributeEscapes attribute_escapes(console::Console& console);
 
+// The colour in force after `line` when `colour` was before it: the codes alone, as the
+// rendition consumes them.
+int colour_after(std::string_view line, int colour, const SlotTable& slots);
+
 // Renders lines one after another, carrying the colour in force from each to the next.
 class AnsiRendition {
 public:
-    AnsiRendition(const SlotTable& slots, const AttributeEscapes& escapes);
+    // Starts in `colour`. The lines to render lie within `readable`, when it is given,
+    // whose bytes past a line may be read (never shown) where that is quicker than
+    // stopping at its end.
+    AnsiRendition(const SlotTable& slots, const AttributeEscapes& escapes,
+                  std::string_view readable = {}, int colour = first_colour);
 
-    // The most bytes the rendition of a line of `length` bytes can take.
-    static std::size_t bound(std::size_t length);
+    // The most bytes the rendition of a line of `length` bytes can take: each byte may be a
+    // glyph that needs its colour first, one escape opens a line without glyphs, and the
+    // copies of plain runs may write up to a block past the end.
+    static constexpr std::size_t bound(std::size_t length) {
+        constexpr std::size_t escape = sizeof(ColourEscape::bytes);
+        constexpr std::size_t line_end = reset_escape.size() + 1;
+        return length * (escape + longest_glyph) + escape + line_end + run_block;
+    }
 
     // Writes the rendition of `line`, its line end included, at `out`, which has room for
     // bound(line.size()) bytes; returns the end of what was written.
@@ -60,27 +74,43 @@ public:
     int colour() const { return colour_; }
 
 private:
+    static constexpr std::size_t longest_glyph = 3;  // in UTF-8
+    // Plain runs are copied in blocks of this many bytes.
+    static constexpr std::size_t run_block = 32;
+    // The line's bytes are looked at this many at a time; a run copied from a chunk reads
+    // up to read_ahead bytes from the chunk's start.
+    static constexpr std::size_t chunk_size = 64;
+    static constexpr std::size_t read_ahead = 2 * chunk_size;
+
     struct Glyph {
         char bytes[4];
         std::uint8_t length;
     };
 
-    // Consumes the code at `at` (a marker byte) and returns the position after it.
-    const char* consume_code(const char* at, const char* end);
+    // Copies `length` bytes in whole blocks, which may copy up to a block more than asked:
+    // the room after `to` allows it, and a copy of fixed size costs far less than one told
+    // its length.
+    static char* copy_run(const char* from, std::size_t length, char* to);
     // Writes the glyphs from `at` up to the next marker byte or `end`.
-    const char* write_glyphs(const char* at, const char* end, char*& out) const;
+    const char* write_glyphs(const char* at, const char* end, char*& out);
+    // The `length` (at most chunk_size) bytes at `at`, followed by room for the runs'
+    // copies to read past them: in place where the readable bytes allow it, else a copy.
+    const char* chunk_at(const char* at, std::size_t length);
     char* write_escape(int attribute, char* out) const;
 
     const SlotTable& slots_;
     const AttributeEscapes& escapes_;
     std::array<Glyph, 256> glyphs_{};
-    int colour_ = first_colour;
+    int colour_;
+    const char* readable_end_;  // null when nothing past a line may be read
+    std::array<char, read_ahead> chunk_{};  // a chunk near the end of what may be read
 };
 
 // Receives the rendition in large pieces; returns false to stop it.
 using RenditionSink = std::function<bool(std::string_view piece)>;
 
-// Renders lines 1..n of `lines` into `sink`. Returns false when the sink stopped it.
+// Renders lines 1..n of `lines` into `sink`, on several threads at once when the file is
+// large, the pieces handed on in order. Returns false when the sink stopped it.
 bool render_file(const LineStore& lines, const SlotTable& slots, const AttributeEscapes& escapes,
                  const RenditionSink& sink);
 

@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 #include "console/model_console.h"
+#include "viewer/rendition_pieces.h"
 #include "viewer/startup.h"
 
 namespace viewer {
@@ -157,6 +159,113 @@ std::vector<std::string> mixed_lines(std::size_t count) {
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < count; ++i) lines.push_back(kinds[i % kinds.size()]);
     return lines;
+}
+
+// Every byte but the markers, starting at `first`.
+std::string every_glyph(int first) {
+    std::string bytes;
+    for (int b = first; b < first + 256; ++b) {
+        const char byte = static_cast<char>(b % 256);
+        if (byte != attribute_marker && byte != definition_marker) bytes += byte;
+    }
+    return bytes;
+}
+
+// A file whose colour carries far: a code only every few thousand lines, definitions
+// without a slot (which leave the colour as it is) between them and lines of nothing else;
+// now and then a line of every glyph.
+std::vector<std::string> sparsely_coded_lines() {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 20000; ++i) {
+        std::string line = i % 500 == 250 ? every_glyph(i)
+                                          : "Zeile " + std::to_string(i) + " gr\x81n \xDB\xC4 usw.";
+        if (i % 3000 == 1500) line += "\xA1" + std::string(1, "0123456789abcdef"[i / 3000]);
+        if (i % 3000 == 2999) line.insert(3, "\xA2" "255128000");
+        if (i % 700 == 0) line += "\xA2" "000000001";
+        if (i % 4000 == 3999) line = "\xA2" "000000002";
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// One rendition carried from each line to the next, with no windows and no file around the
+// lines to read past them.
+std::string render_line_by_line(const LineStore& lines, const SlotTable& slots,
+                                const AttributeEscapes& escapes) {
+    AnsiRendition rendition(slots, escapes);
+    std::string out;
+    std::vector<char> buffer;
+    for (LineNumber i = 1; i <= lines.count(); ++i) {
+        const std::string_view line = lines.line(i);
+        buffer.resize(AnsiRendition::bound(line.size()));
+        const char* const end = rendition.render_line(line, buffer.data());
+        out.append(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+    }
+    return out;
+}
+
+struct SunkRendition {
+    std::string text;
+    bool finished = false;
+    std::size_t pieces = 0;  // handed to the sink
+};
+
+class RenditionWindows : public testing::Test {
+protected:
+    // Renders in `layout` into a sink that wants `pieces_wanted` pieces.
+    SunkRendition render(const LineStore& lines, RenditionLayout layout,
+                         std::size_t pieces_wanted = SIZE_MAX) {
+        SunkRendition sunk;
+        sunk.finished = render_in_windows(lines, slots_, escapes_,
+                                          [&](std::string_view piece) {
+                                              sunk.text += piece;
+                                              return ++sunk.pieces < pieces_wanted;
+                                          },
+                                          layout);
+        return sunk;
+    }
+
+    console::ModelConsole console_;
+    AttributeEscapes escapes_ = attribute_escapes(console_);
+    SlotTable slots_ = slots_of({{1, "255128000"}, {4, "!"}});
+    LineStore lines_ = LineStore::from_lines(sparsely_coded_lines());
+    std::string expected_ = render_line_by_line(lines_, slots_, escapes_);
+};
+
+TEST_F(RenditionWindows, AnyLayoutRendersAsOneRenditionLineByLine) {
+    const RenditionLayout layouts[] = {
+        {1, 4096}, {4, 4096}, {15, 4096}, {4, 64}, {3, 1000000}, {1, 1000000},
+    };
+    for (const RenditionLayout layout : layouts) {
+        const SunkRendition sunk = render(lines_, layout);
+        EXPECT_TRUE(sunk.finished);
+        EXPECT_TRUE(sunk.text == expected_)
+            << layout.pieces << " pieces, windows of " << layout.window_bytes;
+    }
+    const SunkRendition none = render(LineStore::from_lines({}), {4, 64});
+    EXPECT_TRUE(none.finished);
+    EXPECT_EQ(none.pieces, 0u);
+    EXPECT_EQ(render(LineStore::from_lines({"", "", ""}), {4, 1}).text,
+              expand("{15}|{15}|{15}|", escapes_));
+}
+
+TEST_F(RenditionWindows, ASinkThatStopsGetsNoMoreAndItsShareInOrder) {
+    const SunkRendition sunk = render(lines_, {8, 4096}, 5);
+    EXPECT_FALSE(sunk.finished);
+    EXPECT_EQ(sunk.pieces, 5u);
+    EXPECT_LT(sunk.text.size(), expected_.size());
+    EXPECT_TRUE(expected_.starts_with(sunk.text));
+}
+
+TEST_F(RenditionWindows, ASinkThatFailsEndsEveryPiece) {
+    std::size_t pieces = 0;
+    const auto failing = [&](std::string_view) {
+        if (++pieces == 3) throw std::runtime_error("sink");
+        return true;
+    };
+    EXPECT_THROW(render_in_windows(lines_, slots_, escapes_, failing, {8, 4096}),
+                 std::runtime_error);
+    EXPECT_EQ(pieces, 3u);
 }
 
 class RenditionOutput : public testing::Test {

@@ -1,0 +1,308 @@
+#include "viewer/rendition_pieces.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "viewer/loader.h"
+#include "viewer/parallel_pieces.h"
+
+namespace viewer {
+
+namespace {
+
+// A thread renders a share of about this much of a file; a smaller file is rendered on the
+// calling thread alone, where starting a thread would cost more than it saves.
+constexpr std::size_t bytes_per_piece = std::size_t{1} << 20;
+// Windows small enough for their rendition to stay in the processor's cache until written,
+// and for little fresh memory: the renditions waiting for their turn are the most memory
+// a rendition takes. Several pieces take many windows each, which shares the work out
+// evenly however fast each thread gets going.
+constexpr std::size_t single_window = std::size_t{256} << 10;
+constexpr std::size_t parallel_window = std::size_t{128} << 10;
+// Each piece may finish this many windows ahead of the sink, so that a slow window holds
+// up no piece.
+constexpr std::size_t outputs_per_piece = 2;
+// No attribute: a window whose opening colour is not found yet, a line that sets none.
+constexpr int colour_unknown = -1;
+
+// The lines of one window: [first, end).
+struct Window {
+    LineNumber first = 1;
+    LineNumber end = 1;
+};
+
+// The lines' windows: window w holds the lines that start in bytes [w, w + 1) times
+// window_bytes of the span from the first line's start to the last line's end.
+class Windows {
+public:
+    Windows(const LineStore& lines, std::size_t window_bytes)
+        : lines_(lines), window_bytes_(window_bytes) {
+        if (lines.count() == 0) return;
+        const std::string_view last = lines.line(lines.count());
+        count_ = (offset_of(lines.count()) + last.size()) / window_bytes_ + 1;
+    }
+
+    std::size_t count() const { return count_; }
+    std::size_t window_bytes() const { return window_bytes_; }
+    Window window(std::size_t w) const { return {first_line(w), first_line(w + 1)}; }
+
+private:
+    std::size_t offset_of(LineNumber line) const {
+        return static_cast<std::size_t>(lines_.line(line).data() - lines_.line(1).data());
+    }
+    // The first line that starts in window w or later; n + 1 when none does.
+    LineNumber first_line(std::size_t w) const {
+        if (w >= count_) return lines_.count() + 1;
+        const std::size_t start = w * window_bytes_;
+        LineNumber low = 1;
+        LineNumber high = lines_.count() + 1;
+        while (low < high) {
+            const LineNumber middle = low + (high - low) / 2;
+            if (offset_of(middle) < start) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        return low;
+    }
+
+    const LineStore& lines_;
+    std::size_t window_bytes_;
+    std::size_t count_ = 0;
+};
+
+// The rendition of one window, in memory kept for the piece's next windows once handed on.
+// Fresh memory costs a fault per page, which is slow: the windows are small, and the memory
+// is made large enough at once for what a window of text usually needs.
+class WindowOutput {
+public:
+    explicit WindowOutput(std::size_t window_bytes)
+        : capacity_(2 * window_bytes + AnsiRendition::bound(longest_line)),
+          buffer_(std::make_unique_for_overwrite<char[]>(capacity_)) {}
+
+    void clear() { used_ = 0; }
+    // Room for `bytes` more at the end, which stays valid until the next call.
+    char* room_for(std::size_t bytes) {
+        if (bytes > capacity_ - used_) grow(used_ + bytes);
+        return buffer_.get() + used_;
+    }
+    void end_at(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
+    std::string_view text() const { return {buffer_.get(), used_}; }
+
+private:
+    void grow(std::size_t least) {
+        const std::size_t capacity = std::max(least, 2 * capacity_);
+        auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+        if (used_ > 0) std::memcpy(larger.get(), buffer_.get(), used_);
+        buffer_ = std::move(larger);
+        capacity_ = capacity;
+    }
+
+    std::size_t capacity_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
+};
+
+// A window taken up by a piece, and the output to render it into.
+struct TakenWindow {
+    std::size_t window = 0;
+    WindowOutput* output = nullptr;
+};
+
+// What the pieces share: the window each takes up next, the colour each window opens in
+// once its piece has found it, and the renditions finished out of turn. A piece hands its
+// finished window on and goes on with the next while outputs are free: whoever finishes the
+// window whose turn it is writes it and those after it that are ready, so nobody waits for
+// a turn. A piece waits only for a free output (the sink is slower than the rendering) or
+// for the opening colour of the window before its own, taken earlier: the piece with the
+// first unfinished window never waits, so all of them get on.
+class Handover {
+public:
+    Handover(std::size_t windows, std::size_t outputs, std::size_t window_bytes,
+             const RenditionSink& sink)
+        : sink_(sink),
+          window_bytes_(window_bytes),
+          most_outputs_(outputs),
+          openings_(windows, colour_unknown),
+          finished_(windows, nullptr) {}
+
+    // The next window and an output for it; none when all windows are taken or the
+    // rendition stopped.
+    std::optional<TakenWindow> take() {
+        std::unique_lock<std::mutex> hold(lock_);
+        changed_.wait(hold, [&] {
+            return stopped_ || next_ == finished_.size() || !free_.empty() ||
+                   created_ < most_outputs_;
+        });
+        if (stopped_ || next_ == finished_.size()) return std::nullopt;
+        const std::size_t window = next_++;
+        if (!free_.empty()) {
+            WindowOutput* const output = free_.back();
+            free_.pop_back();
+            return TakenWindow{window, output};
+        }
+        // Made without holding the others up: fresh memory takes a while.
+        ++created_;
+        hold.unlock();
+        auto output = std::make_unique<WindowOutput>(window_bytes_);
+        hold.lock();
+        outputs_.push_back(std::move(output));
+        return TakenWindow{window, outputs_.back().get()};
+    }
+
+    void publish_opening(std::size_t window, int colour) {
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            openings_[window] = colour;
+        }
+        changed_.notify_all();
+    }
+
+    // The colour that `window` opens in, once found; none when the rendition stopped.
+    std::optional<int> opening_of(std::size_t window) {
+        std::unique_lock<std::mutex> hold(lock_);
+        changed_.wait(hold, [&] { return stopped_ || openings_[window] != colour_unknown; });
+        if (openings_[window] == colour_unknown) return std::nullopt;
+        return openings_[window];
+    }
+
+    // The rendition of the window is complete; it goes to the sink in its turn.
+    void finish(TakenWindow taken) {
+        std::unique_lock<std::mutex> hold(lock_);
+        finished_[taken.window] = taken.output;
+        if (writing_) return;  // the piece that writes takes this one up in its turn
+        writing_ = true;
+        while (!stopped_ && turn_ < finished_.size() && finished_[turn_] != nullptr) {
+            WindowOutput* const output = std::exchange(finished_[turn_], nullptr);
+            hold.unlock();
+            const bool go_on = write(*output);
+            hold.lock();
+            free_.push_back(output);
+            ++turn_;
+            if (!go_on) stopped_ = true;
+            changed_.notify_all();
+        }
+        writing_ = false;
+    }
+
+    void stop() {
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            stopped_ = true;
+        }
+        changed_.notify_all();
+    }
+
+    bool stopped() {
+        const std::lock_guard<std::mutex> hold(lock_);
+        return stopped_;
+    }
+
+private:
+    bool write(const WindowOutput& output) {
+        try {
+            return output.text().empty() || sink_(output.text());
+        } catch (...) {
+            const std::lock_guard<std::mutex> hold(lock_);
+            stopped_ = true;
+            writing_ = false;
+            throw;
+        }
+    }
+
+    const RenditionSink& sink_;
+    const std::size_t window_bytes_;
+    const std::size_t most_outputs_;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::size_t next_ = 0;  // the next window to take up
+    std::size_t turn_ = 0;  // the next window to write
+    bool writing_ = false;  // a piece writes the finished windows in their turn
+    bool stopped_ = false;
+    std::vector<int> openings_;
+    std::vector<WindowOutput*> finished_;  // renditions waiting for their turn
+    std::size_t created_ = 0;  // outputs made or being made
+    std::vector<std::unique_ptr<WindowOutput>> outputs_;
+    std::vector<WindowOutput*> free_;
+};
+
+struct Job {
+    const LineStore& lines;
+    const SlotTable& slots;
+    const AttributeEscapes& escapes;
+    Windows windows;
+};
+
+// The colour that the last line of [first, end) to set one leaves in force, or
+// colour_unknown when no line there sets one. Only coded lines are looked at, from the last.
+int colour_left_by(const Job& job, Window lines) {
+    for (LineNumber line = job.lines.last_marked_line_before(lines.end); line >= lines.first;
+         line = job.lines.last_marked_line_before(line)) {
+        const int colour = colour_after(job.lines.line(line), colour_unknown, job.slots);
+        if (colour != colour_unknown) return colour;
+    }
+    return colour_unknown;
+}
+
+// The colour in force where window w starts: left by the window before it or, where no
+// line of it sets one, the colour that window opened in. None when the rendition stopped.
+std::optional<int> opening_colour(const Job& job, Handover& handover, std::size_t w) {
+    if (w == 0) return first_colour;
+    const int left = colour_left_by(job, job.windows.window(w - 1));
+    if (left != colour_unknown) return left;
+    return handover.opening_of(w - 1);
+}
+
+void render_window(const Job& job, Window window, int opening, WindowOutput& output) {
+    AnsiRendition rendition(job.slots, job.escapes, job.lines.arena(), opening);
+    output.clear();
+    for (LineNumber i = window.first; i < window.end; ++i) {
+        const std::string_view line = job.lines.line(i);
+        char* const room = output.room_for(AnsiRendition::bound(line.size()));
+        output.end_at(rendition.render_line(line, room));
+    }
+}
+
+// One piece's share: windows taken one after another, each rendered and handed on.
+void render_share(const Job& job, Handover& handover) {
+    try {
+        while (const std::optional<TakenWindow> taken = handover.take()) {
+            const std::optional<int> opening = opening_colour(job, handover, taken->window);
+            if (!opening) return;
+            handover.publish_opening(taken->window, *opening);
+            render_window(job, job.windows.window(taken->window), *opening, *taken->output);
+            handover.finish(*taken);
+        }
+    } catch (...) {
+        // The others would wait for this piece's windows for ever.
+        handover.stop();
+        throw;
+    }
+}
+
+}  // namespace
+
+RenditionLayout rendition_layout(std::size_t bytes) {
+    const std::size_t pieces = piece_count(bytes, bytes_per_piece);
+    return {pieces, pieces > 1 ? parallel_window : single_window};
+}
+
+bool render_in_windows(const LineStore& lines, const SlotTable& slots,
+                       const AttributeEscapes& escapes, const RenditionSink& sink,
+                       RenditionLayout layout) {
+    const Job job{lines, slots, escapes, Windows(lines, layout.window_bytes)};
+    Handover handover(job.windows.count(), outputs_per_piece * layout.pieces, layout.window_bytes,
+                      sink);
+    run_pieces(layout.pieces, [&](std::size_t) { render_share(job, handover); });
+    return !handover.stopped();
+}
+
+}  // namespace viewer
