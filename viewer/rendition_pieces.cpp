@@ -79,36 +79,57 @@ private:
     std::size_t count_ = 0;
 };
 
-// The rendition of one window, in memory kept for the piece's next windows once handed on.
-// Fresh memory costs a fault per page, which is slow: the windows are small, and the memory
-// is made large enough at once for what a window of text usually needs.
+// The rendition of one window, in room lent from one block for all windows: fresh memory
+// costs a fault per page, slow enough here, and mapping more of it while other threads
+// fault theirs in holds them all up. A window that needs more gets memory of its own.
 class WindowOutput {
 public:
-    explicit WindowOutput(std::size_t window_bytes)
-        : capacity_(2 * window_bytes + AnsiRendition::bound(longest_line)),
-          buffer_(std::make_unique_for_overwrite<char[]>(capacity_)) {}
+    WindowOutput(char* room, std::size_t capacity) : data_(room), capacity_(capacity) {}
 
     void clear() { used_ = 0; }
     // Room for `bytes` more at the end, which stays valid until the next call.
     char* room_for(std::size_t bytes) {
         if (bytes > capacity_ - used_) grow(used_ + bytes);
-        return buffer_.get() + used_;
+        return data_ + used_;
     }
-    void end_at(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
-    std::string_view text() const { return {buffer_.get(), used_}; }
+    void end_at(const char* end) { used_ = static_cast<std::size_t>(end - data_); }
+    std::string_view text() const { return {data_, used_}; }
 
 private:
     void grow(std::size_t least) {
         const std::size_t capacity = std::max(least, 2 * capacity_);
         auto larger = std::make_unique_for_overwrite<char[]>(capacity);
-        if (used_ > 0) std::memcpy(larger.get(), buffer_.get(), used_);
-        buffer_ = std::move(larger);
+        if (used_ > 0) std::memcpy(larger.get(), data_, used_);
+        own_ = std::move(larger);
+        data_ = own_.get();
         capacity_ = capacity;
     }
 
+    char* data_;
     std::size_t capacity_;
-    std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
+    std::unique_ptr<char[]> own_;  // once the lent room was too small
+};
+
+// Room for `count` windows' renditions, each twice its window: most text becomes less than
+// half as long again.
+class OutputRoom {
+public:
+    OutputRoom(std::size_t count, std::size_t window_bytes)
+        : share_(2 * window_bytes + AnsiRendition::bound(longest_line)),
+          block_(std::make_unique_for_overwrite<char[]>(count * share_)) {
+        outputs_.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            outputs_.emplace_back(block_.get() + i * share_, share_);
+        }
+    }
+
+    std::vector<WindowOutput>& outputs() { return outputs_; }
+
+private:
+    std::size_t share_;
+    std::unique_ptr<char[]> block_;
+    std::vector<WindowOutput> outputs_;
 };
 
 // A window taken up by a piece, and the output to render it into.
@@ -126,36 +147,21 @@ struct TakenWindow {
 // first unfinished window never waits, so all of them get on.
 class Handover {
 public:
-    Handover(std::size_t windows, std::size_t outputs, std::size_t window_bytes,
-             const RenditionSink& sink)
-        : sink_(sink),
-          window_bytes_(window_bytes),
-          most_outputs_(outputs),
-          openings_(windows, colour_unknown),
-          finished_(windows, nullptr) {}
+    Handover(std::size_t windows, std::vector<WindowOutput>& outputs, const RenditionSink& sink)
+        : sink_(sink), openings_(windows, colour_unknown), finished_(windows, nullptr) {
+        for (WindowOutput& output : outputs) free_.push_back(&output);
+    }
 
     // The next window and an output for it; none when all windows are taken or the
-    // rendition stopped.
+    // rendition stopped. Waits while every output holds a rendition not yet written.
     std::optional<TakenWindow> take() {
         std::unique_lock<std::mutex> hold(lock_);
-        changed_.wait(hold, [&] {
-            return stopped_ || next_ == finished_.size() || !free_.empty() ||
-                   created_ < most_outputs_;
-        });
+        changed_.wait(hold,
+                      [&] { return stopped_ || next_ == finished_.size() || !free_.empty(); });
         if (stopped_ || next_ == finished_.size()) return std::nullopt;
-        const std::size_t window = next_++;
-        if (!free_.empty()) {
-            WindowOutput* const output = free_.back();
-            free_.pop_back();
-            return TakenWindow{window, output};
-        }
-        // Made without holding the others up: fresh memory takes a while.
-        ++created_;
-        hold.unlock();
-        auto output = std::make_unique<WindowOutput>(window_bytes_);
-        hold.lock();
-        outputs_.push_back(std::move(output));
-        return TakenWindow{window, outputs_.back().get()};
+        WindowOutput* const output = free_.back();
+        free_.pop_back();
+        return TakenWindow{next_++, output};
     }
 
     void publish_opening(std::size_t window, int colour) {
@@ -219,8 +225,6 @@ private:
     }
 
     const RenditionSink& sink_;
-    const std::size_t window_bytes_;
-    const std::size_t most_outputs_;
     std::mutex lock_;
     std::condition_variable changed_;
     std::size_t next_ = 0;  // the next window to take up
@@ -229,8 +233,6 @@ private:
     bool stopped_ = false;
     std::vector<int> openings_;
     std::vector<WindowOutput*> finished_;  // renditions waiting for their turn
-    std::size_t created_ = 0;  // outputs made or being made
-    std::vector<std::unique_ptr<WindowOutput>> outputs_;
     std::vector<WindowOutput*> free_;
 };
 
@@ -299,8 +301,9 @@ bool render_in_windows(const LineStore& lines, const SlotTable& slots,
                        const AttributeEscapes& escapes, const RenditionSink& sink,
                        RenditionLayout layout) {
     const Job job{lines, slots, escapes, Windows(lines, layout.window_bytes)};
-    Handover handover(job.windows.count(), outputs_per_piece * layout.pieces, layout.window_bytes,
-                      sink);
+    const std::size_t outputs = std::min(outputs_per_piece * layout.pieces, job.windows.count());
+    OutputRoom room(outputs, layout.window_bytes);
+    Handover handover(job.windows.count(), room.outputs(), sink);
     run_pieces(layout.pieces, [&](std::size_t) { render_share(job, handover); });
     return !handover.stopped();
 }

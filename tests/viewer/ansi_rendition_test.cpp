@@ -242,6 +242,11 @@ TEST_F(RenditionWindows, AnyLayoutRendersAsOneRenditionLineByLine) {
         EXPECT_TRUE(sunk.text == expected_)
             << layout.pieces << " pieces, windows of " << layout.window_bytes;
     }
+    // Three bytes for each: more than a window's room, which grows.
+    const LineStore blocks =
+        LineStore::from_lines(std::vector<std::string>(2000, std::string(100, '\xDB')));
+    EXPECT_TRUE(render(blocks, {4, 65536}).text == render_line_by_line(blocks, slots_, escapes_));
+
     const SunkRendition none = render(LineStore::from_lines({}), {4, 64});
     EXPECT_TRUE(none.finished);
     EXPECT_EQ(none.pieces, 0u);
