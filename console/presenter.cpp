@@ -1,6 +1,9 @@
 #include "console/presenter.h"
 
-#include "console/cp437.h"
+#include <span>
+
+#include "console/colour_sweeps.h"
+#include "console/in_order_painter.h"
 
 namespace console {
 
@@ -10,35 +13,11 @@ constexpr std::size_t index_of(int row, int column) {
     return static_cast<std::size_t>((row - 1) * screen_columns + (column - 1));
 }
 
-// Erases from the cursor to the end of its row in the current background. Terminals that
-// mirror a colour page (xterm, tmux, VTE and their kin) fill with that background.
-constexpr std::string_view erase_to_row_end = "\x1b[K";
-
-bool is_blank(std::uint8_t glyph) { return cp437_glyph_utf8(glyph) == " "; }
-
-// A blank shows its background only, whatever its foreground.
-bool looks_same(const ShownCell& a, const ShownCell& b) {
-    if (a.glyph != b.glyph || a.background != b.background) return false;
-    return a.foreground == b.foreground || is_blank(a.glyph);
-}
-
-// Whether the cells of `row` from `column` on are all blanks in the background of `cell`.
-bool blank_to_row_end(const Frame& frame, int row, int column, const ShownCell& cell) {
-    for (int c = column; c <= screen_columns; ++c) {
-        const ShownCell& other = frame.cells[index_of(row, c)];
-        if (!is_blank(other.glyph) || other.background != cell.background) return false;
-    }
-    return true;
-}
-
-// How many cells of `row` from `column` on differ between the frames.
-int changes_to_row_end(const Frame& next, const Frame* shown, int row, int column) {
-    if (!shown) return screen_columns - column + 1;
-    int changes = 0;
-    for (int c = column; c <= screen_columns; ++c) {
-        if (!looks_same(shown->cells[index_of(row, c)], next.cells[index_of(row, c)])) ++changes;
-    }
-    return changes;
+RowChange change_of_row(const Frame& next, const Frame* shown, int row) {
+    const std::span<const ShownCell, screen_columns> next_row{&next.cells[index_of(row, 1)],
+                                                              screen_columns};
+    if (!shown) return row_change(row, next_row, {});
+    return row_change(row, next_row, {&shown->cells[index_of(row, 1)], screen_columns});
 }
 
 bool page_fits(TerminalSize size) {
@@ -93,78 +72,44 @@ std::string Presenter::present(const Frame& next) {
 // page stays in the user's background.
 std::string Presenter::repaint(const Frame& next) {
     std::string out = "\x1b[0m\x1b[H\x1b[2J";
-    foreground_.reset();
-    background_.reset();
-    cursor_row_ = 1;
-    cursor_column_ = 1;
+    pen_ = Pen{};
+    pen_.cursor = {1, 1};
     if (next.page_fits) {
         draw_cells(next, nullptr, out);
     } else {
         const std::string notice = notice_text(next.size);
         out += notice.substr(0, static_cast<std::size_t>(next.size.columns));
-        cursor_row_ = 0;
+        pen_.cursor = {};
     }
     return out;
 }
 
-// A row that ends in blanks where more than a few cells change is erased to its end rather
-// than written blank by blank.
+// Each row ends in the colours that the row after would likely begin with, so that they
+// go out once for both.
 void Presenter::draw_cells(const Frame& next, const Frame* shown, std::string& out) {
+    RowDrafts drafts;
+    std::optional<RowChange> change = change_of_row(next, shown, 1);
     for (int row = 1; row <= screen_rows; ++row) {
-        for (int column = 1; column <= screen_columns; ++column) {
-            const ShownCell& cell = next.cells[index_of(row, column)];
-            if (shown && looks_same(shown->cells[index_of(row, column)], cell) &&
-                !lone_gap(next, *shown, row, column)) {
-                continue;
-            }
-            move_to(row, column, out);
-            set_colours(cell, out);
-            if (is_blank(cell.glyph) && blank_to_row_end(next, row, column, cell) &&
-                changes_to_row_end(next, shown, row, column) >
-                    static_cast<int>(erase_to_row_end.size())) {
-                out += erase_to_row_end;
-                break;
-            }
-            out += cp437_glyph_utf8(cell.glyph);
-            // After the last column terminals differ (a pending wrap, or a wider window):
-            // the next cell is reached by an explicit move.
-            cursor_column_ = column < screen_columns ? column + 1 : 0;
-        }
+        std::optional<RowChange> following;
+        if (row < screen_rows) following = change_of_row(next, shown, row + 1);
+        draw_row(*change, following ? commonest_glyph_colours(*following) : std::nullopt, drafts,
+                 out);
+        change = following;
     }
 }
 
-// An unchanged cell right at the cursor, between two changed ones, that shows in the
-// colours in force: writing its one byte again is cheaper than moving over it.
-bool Presenter::lone_gap(const Frame& next, const Frame& shown, int row, int column) const {
-    if (row != cursor_row_ || column != cursor_column_ || column == screen_columns) return false;
-    if (looks_same(shown.cells[index_of(row, column + 1)], next.cells[index_of(row, column + 1)])) {
-        return false;
-    }
-    const ShownCell& cell = next.cells[index_of(row, column)];
-    return cp437_glyph_utf8(cell.glyph).size() == 1 && background_ == cell.background &&
-           (foreground_ == cell.foreground || is_blank(cell.glyph));
-}
-
-void Presenter::move_to(int row, int column, std::string& out) {
-    if (row == cursor_row_ && column == cursor_column_) return;
-    out += "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
-    cursor_row_ = row;
-    cursor_column_ = column;
-}
-
-void Presenter::set_colours(const ShownCell& cell, std::string& out) {
-    // A blank needs no foreground of its own, but takes it along where colours go out anyway.
-    const bool new_background = background_ != cell.background;
-    const bool new_foreground =
-        foreground_ != cell.foreground && (new_background || !is_blank(cell.glyph));
-    if (!new_foreground && !new_background) return;
-    out += "\x1b[";
-    if (new_foreground) append_sgr_colour(cell.foreground, true, out);
-    if (new_foreground && new_background) out += ';';
-    if (new_background) append_sgr_colour(cell.background, false, out);
-    out += 'm';
-    if (new_foreground) foreground_ = cell.foreground;
-    background_ = cell.background;
+// Of the two ways, the one that is shorter; on a tie, cell by cell.
+void Presenter::draw_row(const RowChange& change, const std::optional<ColourPair>& last,
+                         RowDrafts& drafts, std::string& out) {
+    Pen in_order_pen = pen_;
+    Pen by_colour_pen = pen_;
+    drafts.in_order.clear();
+    drafts.by_colour.clear();
+    paint_in_order(change, in_order_pen, drafts.in_order);
+    paint_by_colour(change, last, by_colour_pen, drafts.by_colour);
+    const bool by_colour = drafts.by_colour.size() < drafts.in_order.size();
+    out += by_colour ? drafts.by_colour : drafts.in_order;
+    pen_ = by_colour ? by_colour_pen : in_order_pen;
 }
 
 }  // namespace console

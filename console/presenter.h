@@ -6,7 +6,9 @@
 // cut-off page. The presenter keeps the frame it last sent and turns the next one into the
 // bytes that make the difference: only changed cells, colour only where it changes, the
 // cursor moved only where the next changed cell is not where the cursor already stands,
-// and nothing at all when nothing changed. Rows and columns are 1-based.
+// and nothing at all when nothing changed. Each row goes out in whichever of two ways is
+// shorter for it: cell by cell from left to right, or colour by colour. Rows and columns
+// are 1-based.
 #pragma once
 
 #include <array>
@@ -14,6 +16,9 @@
 #include <string>
 #include <string_view>
 
+#include "console/pen.h"
+#include "console/row_change.h"
+#include "console/shown_cell.h"
 #include "console/terminal_colour.h"
 #include "console/terminal_size.h"
 #include "console/text_screen.h"
@@ -26,13 +31,6 @@ namespace console {
 inline constexpr std::string_view enter_full_screen = "\x1b[?1049h\x1b[?25l\x1b[?1007h";
 inline constexpr std::string_view leave_full_screen =
     "\x1b[?1007l\x1b[0m\x1b[?1049l\x1b[?25h";
-
-struct ShownCell {
-    std::uint8_t glyph = ' ';
-    TerminalColour foreground{};
-    TerminalColour background{};
-    friend bool operator==(const ShownCell&, const ShownCell&) = default;
-};
 
 struct Frame {
     // False while the window is too small for the page: the notice shows instead.
@@ -54,18 +52,19 @@ public:
 
 private:
     std::string repaint(const Frame& next);
+    // The bytes of one row, drawn both ways before one is chosen.
+    struct RowDrafts {
+        std::string in_order;
+        std::string by_colour;
+    };
+
     void draw_cells(const Frame& next, const Frame* shown, std::string& out);
-    bool lone_gap(const Frame& next, const Frame& shown, int row, int column) const;
-    void move_to(int row, int column, std::string& out);
-    void set_colours(const ShownCell& cell, std::string& out);
+    void draw_row(const RowChange& change, const std::optional<ColourPair>& last,
+                  RowDrafts& drafts, std::string& out);
 
     std::optional<Frame> shown_;
-    // Where the terminal's cursor stands and which colours it writes with, after the last
-    // bytes sent; 0 and none stand for "not known".
-    int cursor_row_ = 0;
-    int cursor_column_ = 0;
-    std::optional<TerminalColour> foreground_;
-    std::optional<TerminalColour> background_;
+    // The cursor and colours after the last bytes sent.
+    Pen pen_;
 };
 
 }  // namespace console

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "console/terminal_colour.h"
+#include "tests/console/emulated_terminal.h"
 
 namespace console {
 namespace {
@@ -43,9 +47,19 @@ TEST_F(PresenterTest, OnlyChangedCellsAreSentWithOneMovePerRun) {
     present();
     screen.place_cursor(3, 5);
     screen.write_text("abc");
-    screen.place_cursor(3, 10);
+    screen.place_cursor(3, 20);
     screen.write_text("d");
-    EXPECT_EQ(present(), "\x1b[3;5Habc\x1b[3;10Hd");
+    screen.place_cursor(4, 1);
+    screen.write_text("e");
+    EXPECT_EQ(present(), "\x1b[3;5Habc\x1b[20Gd\r\ne");
+}
+
+TEST_F(PresenterTest, AFewUnchangedCellsAreWrittenAgainRatherThanMovedOver) {
+    screen.write_text("ab  cd");
+    present();
+    screen.place_cursor(1, 1);
+    screen.write_text("xy  zw");
+    EXPECT_EQ(present(), "\x1b[Hxy  zw");
 }
 
 TEST_F(PresenterTest, RewritingTheSameTextSendsNothing) {
@@ -62,13 +76,13 @@ TEST_F(PresenterTest, ColourIsSentOncePerRunAndAgainOnlyWhereItChanges) {
     screen.write_text("green");
     screen.set_attribute(make_attribute(7, 1));
     screen.write_text("on blue");
-    EXPECT_EQ(present(), "\x1b[1;1H\x1b[38;5;83mgreen\x1b[38;5;248;48;5;19mon blue");
+    EXPECT_EQ(present(), "\x1b[H\x1b[38;5;83mgreen\x1b[38;5;248;48;5;19mon blue");
 }
 
 TEST_F(PresenterTest, CellsAreDrawnAsCodePage437Glyphs) {
     present();
     screen.write_text("\xDC\x01\x81");
-    EXPECT_EQ(present(), "\x1b[1;1H\xE2\x96\x84\xE2\x98\xBA\xC3\xBC");
+    EXPECT_EQ(present(), "\x1b[H\xE2\x96\x84\xE2\x98\xBA\xC3\xBC");
 }
 
 TEST_F(PresenterTest, ReprogrammingTheDacRecoloursTheCellsThatShowIt) {
@@ -76,7 +90,7 @@ TEST_F(PresenterTest, ReprogrammingTheDacRecoloursTheCellsThatShowIt) {
     screen.write_text("red");
     present();
     palette.set_dac_entry(palette.dac_index(12), 0, 0, 63);
-    EXPECT_EQ(present(), "\x1b[1;1H\x1b[38;5;21mred");
+    EXPECT_EQ(present(), "\x1b[H\x1b[38;5;21mred");
 }
 
 TEST_F(PresenterTest, ABlankThatOnlyChangesItsForegroundSendsNothing) {
@@ -93,7 +107,7 @@ TEST_F(PresenterTest, BlanksToTheRowEndAreErasedAtOnce) {
     present();
     screen.place_cursor(2, 1);
     screen.write_text("short                   ");
-    EXPECT_EQ(present(), "\x1b[2;1Hshort\x1b[K");
+    EXPECT_EQ(present(), "\x1b[2Hshort\x1b[K");
 }
 
 TEST_F(PresenterTest, ALoneUnchangedCellBetweenChangesIsWrittenRatherThanMovedOver) {
@@ -101,7 +115,7 @@ TEST_F(PresenterTest, ALoneUnchangedCellBetweenChangesIsWrittenRatherThanMovedOv
     present();
     screen.place_cursor(1, 1);
     screen.write_text("xy zw");
-    EXPECT_EQ(present(), "\x1b[1;1Hxy zw");
+    EXPECT_EQ(present(), "\x1b[Hxy zw");
 }
 
 TEST_F(PresenterTest, InvalidateRepaintsEverything) {
@@ -116,7 +130,8 @@ TEST_F(PresenterTest, SmallWindowShowsANoticeUntilThePageFitsAgain) {
     const std::string notice = present({24, 80});
     EXPECT_EQ(notice, "\x1b[0m\x1b[H\x1b[2Jctview braucht 80 x 25, das Fenster hat 80 x 24");
     EXPECT_EQ(present({24, 80}), "");
-    EXPECT_EQ(present({20, 30}), "\x1b[0m\x1b[H\x1b[2Jctview braucht 80 x 25, das Fe");  // cut at the edge
+    EXPECT_EQ(present({20, 30}),
+              "\x1b[0m\x1b[H\x1b[2Jctview braucht 80 x 25, das Fe");  // cut at the edge
     const std::string back = present({30, 100});
     EXPECT_EQ(back.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
     EXPECT_NE(back.find("page"), std::string::npos);
@@ -127,6 +142,142 @@ TEST_F(PresenterTest, TrueColourSendsTheDacValuesWidened) {
     screen.write_text("x");
     const std::string first = present(full_size, ColourMode::truecolour);
     EXPECT_NE(first.find("\x1b[38;2;85;255;85;48;2;0;0;0mx"), std::string::npos);
+}
+
+TEST_F(PresenterTest, ARowOfManyRunsSetsEachColourOnce) {
+    present();
+    for (int run = 0; run < 20; ++run) {
+        screen.set_attribute(make_attribute(run % 2 == 0 ? 10 : 12, 0));
+        screen.write_text("ab");
+    }
+    const std::string row = present();
+    EXPECT_EQ(count_of(row, "\x1b[38;5;"), 2) << row;
+}
+
+TEST_F(PresenterTest, ARowBeginsInTheColoursThatTheRowBeforeEndedIn) {
+    present();
+    for (int line = 0; line < 2; ++line) {
+        screen.place_cursor(line + 1, 1);
+        for (int run = 0; run < 20; ++run) {
+            screen.set_attribute(make_attribute(run % 2 == 0 ? 10 : 12, 0));
+            screen.write_text("ab");
+        }
+    }
+    EXPECT_EQ(count_of(present(), "\x1b[38;5;"), 3);
+}
+
+// Frames drawn at random from a few glyphs and colours, in runs as a coloured text has them.
+struct FrameMaker {
+    int foregrounds = 12;
+    int backgrounds = 1;
+    int longest_run = 4;
+    int blank_percent = 10;
+    bool indexed = false;
+    std::mt19937 random{7};
+
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
+
+    // Foregrounds are numbered from 0, backgrounds from 40.
+    TerminalColour colour(int which) {
+        if (indexed) return TerminalColour{16 + which * 3, {}};
+        const auto part = [&](int factor) { return static_cast<std::uint8_t>(which * factor); };
+        return TerminalColour{-1, {part(23), part(71), part(131)}};
+    }
+
+    std::uint8_t glyph() {
+        static constexpr std::uint8_t odd_ones[] = {0x00, 0x81, 0xC4, 0xFF, 0x01};
+        if (below(100) < blank_percent) return ' ';
+        if (below(10) == 0) return odd_ones[below(5)];
+        return static_cast<std::uint8_t>('A' + below(26));
+    }
+
+    // Some rows end in blanks of one background, as short lines do.
+    Frame frame() {
+        Frame frame;
+        for (int row = 0; row < screen_rows; ++row) {
+            const int blank_end = below(3) == 0 ? below(screen_columns) : screen_columns;
+            const TerminalColour end_background = colour(40 + below(backgrounds));
+            for (int column = 0; column < screen_columns;) {
+                const TerminalColour foreground = colour(below(foregrounds));
+                const TerminalColour background = colour(40 + below(backgrounds));
+                for (int run = 1 + below(longest_run); run > 0 && column < screen_columns;
+                     --run, ++column) {
+                    ShownCell& cell =
+                        frame.cells[static_cast<std::size_t>(row * screen_columns + column)];
+                    cell = column < blank_end ? ShownCell{glyph(), foreground, background}
+                                              : ShownCell{' ', foreground, end_background};
+                }
+            }
+        }
+        return frame;
+    }
+
+    // A few cells changed: glyphs, colours, and blanks that only change their foreground.
+    Frame edited(Frame frame) {
+        for (int edit = below(40); edit > 0; --edit) {
+            ShownCell& cell =
+                frame.cells[static_cast<std::size_t>(below(screen_rows * screen_columns))];
+            cell.glyph = glyph();
+            cell.foreground = colour(below(foregrounds));
+            if (below(4) == 0) cell.background = colour(40 + below(backgrounds));
+        }
+        frame.cells.back().glyph = glyph();
+        return frame;
+    }
+
+    // The page moved on by a row.
+    Frame scrolled(const Frame& frame) {
+        Frame next = this->frame();
+        std::copy(frame.cells.begin() + screen_columns, frame.cells.end(), next.cells.begin());
+        return next;
+    }
+};
+
+struct EmulationCase {
+    const char* name;
+    FrameMaker maker;
+};
+
+// Every frame, fed through the terminal after the ones before it, leaves the terminal showing
+// exactly that frame, whether or not a line feed also returns; the same frame again sends
+// nothing.
+TEST(PresenterEmulation, EveryFrameShowsExactlyAsMade) {
+    const EmulationCase cases[]{
+        {"dense", {}},
+        {"dense, 256 colours", {.indexed = true}},
+        {"few colours, long runs", {.foregrounds = 2, .longest_run = 20}},
+        {"one colour", {.foregrounds = 1, .longest_run = 80}},
+        {"backgrounds and blanks",
+         {.foregrounds = 3, .backgrounds = 3, .longest_run = 6, .blank_percent = 50}},
+        {"all blanks", {.foregrounds = 4, .backgrounds = 2, .blank_percent = 100}},
+    };
+    for (const EmulationCase& c : cases) {
+        for (const bool line_feed_returns : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (line_feed_returns ? ", line feed returns" : ""));
+            FrameMaker maker = c.maker;
+            Presenter presenter;
+            EmulatedTerminal terminal(line_feed_returns);
+            const auto show = [&](const Frame& frame) {
+                terminal.feed(presenter.present(frame));
+                EXPECT_EQ(terminal.faults(), std::vector<std::string>{});
+                EXPECT_EQ(terminal.differences_from(frame), std::vector<std::string>{});
+                EXPECT_EQ(presenter.present(frame), "");
+            };
+            Frame frame = maker.frame();
+            show(frame);
+            const std::function<Frame(const Frame&)> steps[]{
+                [&](const Frame&) { return maker.frame(); },
+                [&](const Frame& f) { return maker.edited(f); },
+                [&](const Frame& f) { return maker.scrolled(f); },
+                [&](const Frame& f) { return maker.edited(f); },
+                [&](const Frame&) { return maker.frame(); },
+            };
+            for (const auto& step : steps) {
+                frame = step(frame);
+                show(frame);
+            }
+        }
+    }
 }
 
 TEST(TerminalColour, SixBitComponentsWidenRoundingToNearest) {
@@ -140,10 +291,9 @@ TEST(TerminalColour, NearestOfThe256ColoursAvoidsTheThemeColours) {
         int index;
     };
     const Case cases[]{
-        {{0, 0, 0}, 16},        {{255, 255, 255}, 231}, {{255, 0, 0}, 196},
-        {{0, 0, 170}, 19},      {{85, 255, 85}, 83},    {{170, 170, 170}, 248},
-        {{128, 128, 128}, 244}, {{8, 8, 8}, 232},       {{170, 85, 0}, 130},
-        {{95, 135, 175}, 67},   {{240, 240, 240}, 255}, {{3, 3, 3}, 16},
+        {{0, 0, 0}, 16},     {{255, 255, 255}, 231}, {{255, 0, 0}, 196},     {{0, 0, 170}, 19},
+        {{85, 255, 85}, 83}, {{170, 170, 170}, 248}, {{128, 128, 128}, 244}, {{8, 8, 8}, 232},
+        {{170, 85, 0}, 130}, {{95, 135, 175}, 67},   {{240, 240, 240}, 255}, {{3, 3, 3}, 16},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(nearest_xterm256(c.colour), c.index)

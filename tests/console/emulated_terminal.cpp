@@ -1,0 +1,201 @@
+#include "tests/console/emulated_terminal.h"
+
+#include <algorithm>
+
+#include "console/cp437.h"
+
+namespace console {
+
+namespace {
+
+std::size_t utf8_length(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xF0) return 4;
+    if (lead >= 0xE0) return 3;
+    return 2;
+}
+
+int parameter(const std::vector<int>& parameters, std::size_t at, int fallback) {
+    return at < parameters.size() && parameters[at] > 0 ? parameters[at] : fallback;
+}
+
+// SGR 38 or 48 with their colour; none when malformed.
+std::optional<TerminalColour> sgr_colour(const std::vector<int>& p, std::size_t& at) {
+    if (at + 2 < p.size() && p[at + 1] == 5) {
+        at += 2;
+        return TerminalColour{p[at], {}};
+    }
+    if (at + 4 < p.size() && p[at + 1] == 2) {
+        const Rgb8 rgb{static_cast<std::uint8_t>(p[at + 2]), static_cast<std::uint8_t>(p[at + 3]),
+                       static_cast<std::uint8_t>(p[at + 4])};
+        at += 4;
+        return TerminalColour{-1, rgb};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+EmulatedTerminal::EmulatedTerminal(bool line_feed_returns)
+    : line_feed_returns_(line_feed_returns),
+      cells_(static_cast<std::size_t>(screen_rows * screen_columns)) {}
+
+EmulatedCell& EmulatedTerminal::cell(int row, int column) {
+    return cells_[static_cast<std::size_t>((row - 1) * screen_columns + column - 1)];
+}
+
+const EmulatedCell& EmulatedTerminal::cell(int row, int column) const {
+    return cells_[static_cast<std::size_t>((row - 1) * screen_columns + column - 1)];
+}
+
+void EmulatedTerminal::feed(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const char byte = bytes.front();
+        std::size_t used = 1;
+        if (byte == '\x1b') {
+            used = control(bytes);
+        } else if (byte == '\r' || byte == '\b') {
+            move_within_row(byte);
+        } else if (byte == '\n') {
+            line_feed();
+        } else if (static_cast<unsigned char>(byte) < 0x20) {
+            faults_.push_back("control byte " + std::to_string(byte));
+        } else {
+            used = put(bytes);
+        }
+        bytes.remove_prefix(std::min(used, bytes.size()));
+    }
+}
+
+// A CSI sequence of numeric parameters; returns how many bytes it took.
+std::size_t EmulatedTerminal::control(std::string_view bytes) {
+    if (bytes.size() < 3 || bytes[1] != '[') {
+        faults_.push_back("escape without CSI");
+        return 1;
+    }
+    std::vector<int> parameters{0};
+    for (std::size_t at = 2; at < bytes.size(); ++at) {
+        const char c = bytes[at];
+        if (c >= '0' && c <= '9') {
+            parameters.back() = parameters.back() * 10 + (c - '0');
+        } else if (c == ';') {
+            parameters.push_back(0);
+        } else {
+            apply(c, parameters);
+            return at + 1;
+        }
+    }
+    faults_.push_back("unfinished CSI");
+    return bytes.size();
+}
+
+void EmulatedTerminal::apply(char final_byte, const std::vector<int>& parameters) {
+    switch (final_byte) {
+        case 'H':
+            row_ = std::clamp(parameter(parameters, 0, 1), 1, screen_rows);
+            column_ = std::clamp(parameter(parameters, 1, 1), 1, screen_columns);
+            past_last_column_ = false;
+            return;
+        case 'A':
+        case 'B':
+        case 'C':
+        case 'D':
+        case 'G': move(final_byte, parameter(parameters, 0, 1)); return;
+        case 'K':
+        case 'J': erase(final_byte, parameters[0]); return;
+        case 'm': select_colours(parameters); return;
+        default: faults_.push_back(std::string("unknown CSI ") + final_byte);
+    }
+}
+
+bool EmulatedTerminal::trusts_cursor(std::string_view what) {
+    if (!past_last_column_) return true;
+    faults_.push_back(std::string(what) + " after column 80");
+    return false;
+}
+
+void EmulatedTerminal::move_within_row(char control) {
+    if (!trusts_cursor(control == '\r' ? "carriage return" : "backspace")) return;
+    column_ = control == '\r' ? 1 : std::max(1, column_ - 1);
+}
+
+void EmulatedTerminal::move(char final_byte, int count) {
+    if (!trusts_cursor(std::string("CSI ") + final_byte)) return;
+    if (final_byte == 'A') row_ = std::max(1, row_ - count);
+    if (final_byte == 'B') row_ = std::min(screen_rows, row_ + count);
+    if (final_byte == 'C') column_ = std::min(screen_columns, column_ + count);
+    if (final_byte == 'D') column_ = std::max(1, column_ - count);
+    if (final_byte == 'G') column_ = std::clamp(count, 1, screen_columns);
+}
+
+void EmulatedTerminal::erase(char final_byte, int how) {
+    if (final_byte == 'J' && how == 2) {
+        for (EmulatedCell& c : cells_) c = EmulatedCell{" ", foreground_, background_};
+        return;
+    }
+    if (final_byte == 'K' && how == 0 && trusts_cursor("EL")) {
+        for (int c = column_; c <= screen_columns; ++c) {
+            cell(row_, c) = EmulatedCell{" ", foreground_, background_};
+        }
+        return;
+    }
+    faults_.push_back(std::string("unknown erase ") + final_byte);
+}
+
+void EmulatedTerminal::select_colours(const std::vector<int>& parameters) {
+    for (std::size_t at = 0; at < parameters.size(); ++at) {
+        const int p = parameters[at];
+        if (p == 0) {
+            foreground_.reset();
+            background_.reset();
+            continue;
+        }
+        const auto colour = p == 38 || p == 48 ? sgr_colour(parameters, at) : std::nullopt;
+        if (!colour) {
+            faults_.push_back("unknown SGR " + std::to_string(p));
+            return;
+        }
+        (p == 38 ? foreground_ : background_) = colour;
+    }
+}
+
+void EmulatedTerminal::line_feed() {
+    if (!trusts_cursor("line feed")) return;
+    if (row_ == screen_rows) {
+        faults_.push_back("line feed on the last row");
+        return;
+    }
+    ++row_;
+    if (line_feed_returns_) column_ = 1;
+}
+
+std::size_t EmulatedTerminal::put(std::string_view bytes) {
+    const std::size_t length = utf8_length(static_cast<unsigned char>(bytes.front()));
+    if (!trusts_cursor("glyph")) return length;
+    cell(row_, column_) =
+        EmulatedCell{std::string(bytes.substr(0, length)), foreground_, background_};
+    if (column_ == screen_columns) {
+        past_last_column_ = true;
+    } else {
+        ++column_;
+    }
+    return length;
+}
+
+std::vector<std::string> EmulatedTerminal::differences_from(const Frame& frame) const {
+    std::vector<std::string> differences;
+    for (int row = 1; row <= screen_rows; ++row) {
+        for (int column = 1; column <= screen_columns; ++column) {
+            const ShownCell& want =
+                frame.cells[static_cast<std::size_t>((row - 1) * screen_columns + column - 1)];
+            const EmulatedCell& got = cell(row, column);
+            const bool alike = got.glyph == cp437_glyph_utf8(want.glyph) &&
+                               got.background == want.background &&
+                               (got.glyph == " " || got.foreground == want.foreground);
+            if (!alike) differences.push_back(std::to_string(row) + ',' + std::to_string(column));
+        }
+    }
+    return differences;
+}
+
+}  // namespace console
