@@ -162,16 +162,6 @@ void LineStore::grow_room(std::size_t more) {
     }
 }
 
-std::string_view LineStore::line(LineNumber i) const {
-    if (i < 1 || i > count()) return {};
-    const auto k = static_cast<std::size_t>(i - 1);
-    // A block spans far less than 4 GiB, so the low bits tell the distance from its start.
-    const std::uint64_t block_start = block_starts_[k / lines_per_block];
-    const std::uint32_t distance =
-        starts_.data()[k] - static_cast<std::uint32_t>(block_start);
-    return arena().substr(block_start + distance, lengths_.data()[k]);
-}
-
 std::vector<LineStore::PieceWriter> LineStore::open_pieces(const std::vector<std::size_t>& pieces) {
     std::size_t total = 0;
     for (const std::size_t lines : pieces) total += lines;

@@ -194,8 +194,16 @@ public:
     void join_pieces(std::vector<PieceWriter>& pieces, std::size_t used);
 
     LineNumber count() const { return static_cast<LineNumber>(count_); }
-    // Line i (1-based); empty for i < 1 or past the last line.
-    std::string_view line(LineNumber i) const;
+    // Line i (1-based); empty for i < 1 or past the last line. Inline: the rendition of a
+    // whole file asks for every line.
+    std::string_view line(LineNumber i) const {
+        if (i < 1 || i > count()) return {};
+        const auto k = static_cast<std::size_t>(i - 1);
+        // A block spans far less than 4 GiB, so the low bits tell the distance from its start.
+        const std::uint64_t block_start = block_starts_[k / lines_per_block];
+        const std::uint32_t distance = starts_.data()[k] - static_cast<std::uint32_t>(block_start);
+        return {arena_.data() + block_start + distance, lengths_.data()[k]};
+    }
     // The last line before `line` that holds a marker byte, or 0 when none does.
     LineNumber last_marked_line_before(LineNumber line) const;
     // The numbers of the lines that hold a 0xA2, in order.
