@@ -7,7 +7,7 @@
 // the sweep's colours. The colours with the most cells go first, as they have the most cells
 // of others to write over; the colours in force go first of all, as they need no change. A
 // blank shows its background only, so the first sweep in its background writes it. Where
-// the row ends in blanks of one background, the first changed one on is erased at once.
+// the row ends in blanks of one background and any of them changed, they are erased at once.
 #pragma once
 
 #include <optional>

@@ -27,6 +27,7 @@ inline void move_pen(Pen& pen, CursorPlace to, std::string& out) {
     pen.cursor = to;
 }
 
+// The SGR for whichever of the colours differ from the pen's.
 void send_pen_colours(Pen& pen, const std::optional<TerminalColour>& foreground,
                       TerminalColour background, std::string& out);
 
@@ -37,7 +38,7 @@ inline void set_pen_colours(Pen& pen, const std::optional<TerminalColour>& foreg
     send_pen_colours(pen, foreground, background, out);
 }
 
-// Most glyphs are one byte, which goes out without a copy of any length.
+// Most glyphs are one byte, appended without a general copy.
 inline void append_glyph(std::string_view glyph, std::string& out) {
     if (glyph.size() == 1) {
         out.push_back(glyph.front());
