@@ -68,8 +68,12 @@ SCRIPT
 pane_tty() { e2e_display '#{pane_tty}'; }
 modes_now() { stty -g -F "$(pane_tty)"; }
 
+keys_read_raw() { stty -a -F "$(pane_tty)" | grep -q -- '-icanon'; }
+
+# The viewer sets the raw modes a moment after what it shows (and after a resume, shows
+# nothing new before its key wait), so they are waited for.
 expect_raw_modes() {
-    stty -a -F "$(pane_tty)" | grep -q -- '-icanon' || e2e_fail "$1: the keys are not read raw"
+    e2e_poll "$E2E_TIMEOUT" "the keys to be read raw ($1)" keys_read_raw
 }
 
 # reach_phase PHASE [direct]: the viewer in PHASE under run_viewer.sh, waiting for a key.
