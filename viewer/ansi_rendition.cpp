@@ -8,10 +8,6 @@
 #include <charconv>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "console/cp437.h"
 #include "viewer/loader.h"
 #include "viewer/rendition_pieces.h"
@@ -24,46 +20,10 @@ constexpr std::string_view line_end = "\x1b[0m\n";
 constexpr std::size_t definition_length = 9;
 constexpr std::uint32_t no_colour_shown = 0xFFFFFFFF;
 
-#if !defined(__SSE2__)
-constexpr std::uint64_t every_byte(std::uint8_t b) { return 0x0101010101010101ULL * b; }
-
-// One bit per byte of `w`, in memory order, for the bytes whose glyph is not the byte itself
-// (outside 0x20..0x7E). The sums stay within their bytes: no carry spoils a neighbour.
-std::uint64_t odd_bytes_of_word(std::uint64_t w) {
-    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
-    const std::uint64_t low7 = w & every_byte(0x7F);
-    const std::uint64_t at_least_0x20 = low7 + every_byte(0x60);
-    const std::uint64_t is_0x7f = low7 + every_byte(0x01);
-    const std::uint64_t high = (w | ~at_least_0x20 | is_0x7f) & every_byte(0x80);
-    // Gathers the eight high bits into the top byte, the first byte's lowest.
-    return (high >> 7) * 0x0102040810204080ULL >> 56;
-}
-#endif
-
 // One bit per byte of a chunk of 64, the first byte's lowest, for the bytes that are no
-// plain ASCII.
+// plain ASCII: their glyph is not the byte itself (outside 0x20..0x7E).
 std::uint64_t odd_bytes(const char* chunk) {
-#if defined(__SSE2__)
-    // A signed comparison finds the bytes from 0x80 on below 0x20 as well.
-    const __m128i space = _mm_set1_epi8(0x20);
-    const __m128i del = _mm_set1_epi8(0x7F);
-    std::uint64_t mask = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk + 16 * i));
-        const __m128i odd = _mm_or_si128(_mm_cmplt_epi8(bytes, space), _mm_cmpeq_epi8(bytes, del));
-        mask |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(odd)))
-                << (16 * i);
-    }
-    return mask;
-#else
-    std::uint64_t mask = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-        std::uint64_t word;
-        std::memcpy(&word, chunk + 8 * i, sizeof word);
-        mask |= odd_bytes_of_word(word) << (8 * i);
-    }
-    return mask;
-#endif
+    return block_bits(chunk, [](Bytes16 bytes) { return bytes - 0x20 > 0x5E; });
 }
 
 bool is_marker(char byte) { return byte == attribute_marker || byte == definition_marker; }

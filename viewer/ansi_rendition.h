@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "viewer/block_bits.h"
 #include "viewer/line_store.h"
 #include "viewer/slot_table.h"
 
@@ -79,7 +80,7 @@ private:
     static constexpr std::size_t run_block = 32;
     // The line's bytes are looked at this many at a time; a run copied from a chunk reads
     // up to read_ahead bytes from the chunk's start.
-    static constexpr std::size_t chunk_size = 64;
+    static constexpr std::size_t chunk_size = block_size;
     static constexpr std::size_t read_ahead = 2 * chunk_size;
 
     struct Glyph {

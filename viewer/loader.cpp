@@ -12,6 +12,7 @@
 #include <new>
 #include <vector>
 
+#include "viewer/block_bits.h"
 #include "viewer/mapped_file.h"
 #include "viewer/parallel_pieces.h"
 
@@ -116,45 +117,6 @@ struct FileCloser {
 bool is_looked_at(char byte) {
     return byte == carriage_return || byte == end_of_data || byte == attribute_marker ||
            byte == definition_marker;
-}
-
-// The compiler's portable vector of 16 bytes: SSE2 on x86-64, NEON on arm64.
-using Bytes16 = unsigned char __attribute__((vector_size(16)));
-
-// The bytes are looked at in blocks of this size, one bit per byte.
-constexpr std::size_t block_size = 64;
-
-// One bit per byte of `hits`, each of which is 0x00 or 0xFF; bit i for byte i.
-std::uint32_t bits_of(Bytes16 hits) {
-#if defined(__SSE2__)
-    using Chars16 = char __attribute__((vector_size(16)));
-    return static_cast<std::uint32_t>(__builtin_ia32_pmovmskb128(std::bit_cast<Chars16>(hits)));
-#else
-    std::uint64_t halves[2];
-    std::memcpy(halves, &hits, sizeof halves);
-    std::uint32_t bits = 0;
-    for (int h = 0; h < 2; ++h) {
-        std::uint64_t half = halves[h];
-        if constexpr (std::endian::native == std::endian::big) half = __builtin_bswap64(half);
-        // The multiplication gathers the top bit of each byte into the top byte.
-        const std::uint64_t gathered =
-            ((half & 0x8080808080808080ULL) * 0x0002040810204081ULL) >> 56;
-        bits |= static_cast<std::uint32_t>(gathered) << (8 * h);
-    }
-    return bits;
-#endif
-}
-
-// One bit per byte of the block at `at` for which `match` holds.
-template <typename Match>
-std::uint64_t block_bits(const char* at, Match match) {
-    std::uint64_t bits = 0;
-    for (std::size_t i = 0; i < block_size; i += sizeof(Bytes16)) {
-        Bytes16 bytes;
-        std::memcpy(&bytes, at + i, sizeof bytes);
-        bits |= std::uint64_t{bits_of(std::bit_cast<Bytes16>(match(bytes)))} << i;
-    }
-    return bits;
 }
 
 std::uint64_t line_end_bits(const char* at) {
