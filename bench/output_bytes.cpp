@@ -35,15 +35,6 @@ using namespace std::string_view_literals;
 constexpr console::ColourMode mode = console::ColourMode::truecolour;
 constexpr console::TerminalSize window{console::screen_rows, console::screen_columns};
 
-bool is_blank(const console::ShownCell& cell) {
-    return console::cp437_glyph_utf8(cell.glyph) == " ";
-}
-
-bool looks_same(const console::ShownCell& a, const console::ShownCell& b) {
-    return a.glyph == b.glyph && a.background == b.background &&
-           (a.foreground == b.foreground || is_blank(a));
-}
-
 // The colours in force on the terminal; none before the first changed cell.
 struct InForce {
     std::optional<console::TerminalColour> foreground;
@@ -51,7 +42,7 @@ struct InForce {
 };
 
 std::size_t colour_change_bytes(const console::ShownCell& cell, InForce& in_force) {
-    const bool foreground = !is_blank(cell) && in_force.foreground != cell.foreground;
+    const bool foreground = !console::is_blank(cell) && in_force.foreground != cell.foreground;
     const bool background = in_force.background != cell.background;
     if (!foreground && !background) return 0;
     std::string sgr = "\x1b[";
@@ -76,7 +67,7 @@ std::size_t least_bytes(const console::Frame& shown, const console::Frame& next)
         for (int column = 1; column <= console::screen_columns; ++column) {
             const auto at = static_cast<std::size_t>((row - 1) * console::screen_columns + column - 1);
             const console::ShownCell& cell = next.cells[at];
-            if (looks_same(shown.cells[at], cell)) {
+            if (console::looks_same(shown.cells[at], cell)) {
                 in_run = false;
                 continue;
             }

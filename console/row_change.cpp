@@ -44,11 +44,8 @@ RowChange row_change(int row, std::span<const ShownCell, screen_columns> next,
     for (std::size_t i = 0; i < screen_columns; ++i) {
         const ShownCell& cell = next[i];
         change.glyph[i] = cp437_glyph_utf8(cell.glyph);
-        // A blank shows its background only.
-        change.blank[i] = change.glyph[i] == " ";
-        change.changed[i] = shown.empty() || shown[i].glyph != cell.glyph ||
-                            shown[i].background != cell.background ||
-                            (shown[i].foreground != cell.foreground && !change.blank[i]);
+        change.blank[i] = is_blank(cell);
+        change.changed[i] = shown.empty() || !looks_same(shown[i], cell);
     }
     count_colours(change);
     return change;

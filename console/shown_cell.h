@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "console/cp437.h"
 #include "console/terminal_colour.h"
 
 namespace console {
@@ -13,5 +14,13 @@ struct ShownCell {
     TerminalColour background{};
     friend bool operator==(const ShownCell&, const ShownCell&) = default;
 };
+
+inline bool is_blank(const ShownCell& cell) { return cp437_glyph_utf8(cell.glyph) == " "; }
+
+// A blank shows its background only, whatever its foreground.
+inline bool looks_same(const ShownCell& a, const ShownCell& b) {
+    return a.glyph == b.glyph && a.background == b.background &&
+           (a.foreground == b.foreground || is_blank(a));
+}
 
 }  // namespace console
