@@ -69,6 +69,14 @@ void expect_same_in_pieces(const std::string& bytes) {
     }
 }
 
+// A case's description as a test name: letters and digits kept, the rest '_'.
+std::string test_name_of(std::string what) {
+    for (char& c : what) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return what;
+}
+
 struct LineCase {
     const char* what;
     std::string bytes;
@@ -107,13 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"control bytes are characters", std::string("a\0\tb\x1b\r", 6),
                  {std::string("a\0\tb\x1b", 5)}},
         LineCase{"longest line loads", long_line + "\r\nz", {long_line, "z"}}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& c : name) {
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        }
-        return name;
-    });
+    [](const auto& info) { return test_name_of(info.param.what); });
 
 struct ReservationCase {
     const char* what;
@@ -149,13 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "\xa1" "9\xa1" "a\xa1" "B\xa1" "c\xa1" "D\xa1" "e\xa1" "F",
                         "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15"},
         ReservationCase{"after end of data", "x\x1a\xa1" "5", ""}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& c : name) {
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        }
-        return name;
-    });
+    [](const auto& info) { return test_name_of(info.param.what); });
 
 TEST(Loader, AttributeDigitValues) {
     const std::vector<std::pair<char, int>> cases = {
