@@ -516,7 +516,7 @@ std::optional<ErrorStop> cut_mapped_lines(MappedFile file, const std::string& pa
                                           LineStore& lines, SlotTable& slots) {
     lines = LineStore(LineArena(std::move(file)));
     const std::size_t size = lines.arena().size();
-    const std::size_t pieces = size >= least_piece_bytes ? piece_count(size, least_piece_bytes) : 1;
+    const std::size_t pieces = piece_count(size, least_piece_bytes);
     if (pieces == 1) lines.reserve(size / shortest_typical_line + 1);
     return cut_lines(lines, slots, path, pieces);
 }
