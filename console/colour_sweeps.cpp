@@ -213,9 +213,11 @@ void draw_sweep(const RowChange& change, const SweepPlan& plan, int sweep, Pen& 
         }
         move_pen(pen, {change.row, column}, out);
         const bool takes_foreground = foreground || pen.background != background;
+        // A sweep of glyphs has no blank column: its cell is looked at only by sweeps of blanks.
         set_pen_colours(pen,
                         takes_foreground
-                            ? foreground.value_or(next_cell(change, s.blank_column).foreground)
+                            ? (foreground ? *foreground
+                                          : next_cell(change, s.blank_column).foreground)
                             : std::optional<TerminalColour>{},
                         background, out);
         started = true;
