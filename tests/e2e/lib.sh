@@ -83,6 +83,13 @@ e2e_init() {
     trap 'exit 1' INT TERM HUP
 }
 
+# e2e_skip REASON: ends the script as skipped (exit 77, which CTest reports as a skip, never
+# as a pass), for a case this machine cannot run.
+e2e_skip() {
+    echo "SKIP ($(basename "$0")): $*" >&2
+    exit 77
+}
+
 e2e_fail() {
     echo "FAIL ($(basename "$0")): $*" >&2
     if e2e_tmux has-session -t e2e 2>/dev/null; then
