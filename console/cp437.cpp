@@ -65,6 +65,53 @@ constexpr std::array<Utf8Glyph, 256> make_utf8_table() {
 
 constexpr std::array<Utf8Glyph, 256> utf8_of = make_utf8_table();
 
+// The length of the valid UTF-8 sequence at the front of `text` and its code point; length
+// 0 when it starts none.
+struct Decoded {
+    std::size_t length = 0;
+    char32_t code = 0;
+};
+
+Decoded decode_utf8(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = 0;
+    char32_t code = 0;
+    if (lead < 0x80) return {1, lead};
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07;
+    } else {
+        return {};
+    }
+    if (text.size() < length) return {};
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80) return {};
+        code = (code << 6) | (next & 0x3F);
+    }
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {};
+    return {length, code};
+}
+
+// The byte whose glyph is `code`, ASCII first; "?" when none is.
+char cp437_byte_of(char32_t code) {
+    if (code < 0x80) return static_cast<char>(code);
+    for (std::size_t byte = 0x80; byte < unicode_of.size(); ++byte) {
+        if (unicode_of[byte] == code) return static_cast<char>(byte);
+    }
+    for (std::size_t byte = 1; byte < 0x20; ++byte) {
+        if (unicode_of[byte] == code) return static_cast<char>(byte);
+    }
+    return code == unicode_of[0x7F] ? '\x7F' : '?';
+}
+
 }  // namespace
 
 char32_t cp437_to_unicode(std::uint8_t byte) { return unicode_of[byte]; }
@@ -76,6 +123,21 @@ std::string_view cp437_glyph_utf8(std::uint8_t byte) {
 
 void append_cp437_as_utf8(std::string_view text, std::string& out) {
     for (unsigned char byte : text) out += cp437_glyph_utf8(byte);
+}
+
+std::string cp437_from_utf8(std::string_view text) {
+    std::string out;
+    while (!text.empty()) {
+        const Decoded decoded = decode_utf8(text);
+        if (decoded.length == 0) {
+            out += text.front();
+            text.remove_prefix(1);
+            continue;
+        }
+        out += cp437_byte_of(decoded.code);
+        text.remove_prefix(decoded.length);
+    }
+    return out;
 }
 
 }  // namespace console

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "console/cp437.h"
 #include "viewer/ansi_rendition.h"
 #include "viewer/colour_slots.h"
 #include "viewer/line_store.h"
@@ -122,19 +123,12 @@ bool holds_wildcard(std::string_view name) {
     return name.find_first_of("*?") != std::string_view::npos;
 }
 
-std::string command_tail(const std::vector<std::string>& arguments) {
-    std::string tail;
-    for (const auto& argument : arguments) {
-        if (&argument != &arguments.front()) tail += ' ';
-        tail += argument;
-    }
-    return tail;
-}
-
 std::string file_name_from_tail(std::string_view tail) {
     const auto start = tail.find_first_not_of(' ');
     std::string name(start == std::string_view::npos ? std::string_view{} : tail.substr(start));
-    if (name.find('.') == std::string::npos) name += ".txt";
+    const auto slash = name.rfind('/');
+    const std::size_t last_part = slash == std::string::npos ? 0 : slash + 1;
+    if (name.find('.', last_part) == std::string::npos) name += ".txt";
     return name;
 }
 
@@ -154,6 +148,17 @@ std::optional<std::string> find_file(const std::string& name) {
     return holds_wildcard(name) || pattern.empty() ? name : *resolved + *found;
 }
 
+std::string why_not_found(const std::string& name) {
+    if (holds_wildcard(name)) return "keine Datei passt dazu";
+    if (name.empty() || name.back() == '/') return "in diesem Ordner steht keine Datei";
+    struct stat info {};
+    if (stat(name.c_str(), &info) != 0) {
+        return errno == EACCES ? "kein Zugriff" : "keine solche Datei";
+    }
+    if (S_ISDIR(info.st_mode)) return "ist ein Ordner";
+    return "ist keine gew\x94hnliche Datei";
+}
+
 void write_usage_screen(console::Console& console) {
     console.set_colours(10, 0);
     console.write_text(
@@ -167,6 +172,11 @@ void write_usage_screen(console::Console& console) {
     console.write_text("Dann kann mit den Pfeil- und Bild-Tasten gebl\x84ttert werden.");
     console.end_line();
     console.write_text("Mit der Taste [P] kann die Palette der benutzten Farben angezeigt werden.");
+    console.end_line();
+}
+
+void write_missing_name(const std::string& name, console::Console& console) {
+    console.write_text("ctview: " + console::cp437_from_utf8(name) + ": " + why_not_found(name));
     console.end_line();
 }
 
@@ -192,6 +202,7 @@ std::optional<int> prepare_file(std::string_view tail, console::Console& console
     const auto path = find_file(name);
     if (!path) {
         write_usage_screen(console);
+        write_missing_name(name, console);
         return exit_usage;
     }
 

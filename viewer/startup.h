@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console/console.h"
 #include "viewer/colour_slots.h"
@@ -19,10 +18,7 @@ inline constexpr int exit_viewed = 0;
 inline constexpr int exit_usage = 1;
 inline constexpr int exit_error_stop = 1;
 
-// The arguments joined with single blanks, as a command tail.
-std::string command_tail(const std::vector<std::string>& arguments);
-
-// Blanks at the front dropped; ".txt" added when the name holds no "." anywhere.
+// Blanks at the front dropped; ".txt" added when the last part of the path holds no ".".
 std::string file_name_from_tail(std::string_view tail);
 
 // The existence check: the path to open when some regular file matches `name` (letters
@@ -32,7 +28,12 @@ std::optional<std::string> find_file(const std::string& name);
 
 bool holds_wildcard(std::string_view name);
 
+// Why find_file found nothing for `name`, in code page 437 ("keine solche Datei").
+std::string why_not_found(const std::string& name);
+
 void write_usage_screen(console::Console& console);
+// The line after the usage screen: the name looked for and why nothing matched.
+void write_missing_name(const std::string& name, console::Console& console);
 void write_error_report(const ErrorStop& stop, console::Console& console);
 void run_exit_sequence(const SavedPalette& saved, console::Console& console);
 

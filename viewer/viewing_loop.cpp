@@ -17,6 +17,9 @@ struct KeyRow {
 // Extended keys are the byte 0 and the scan code, hence the literals with their length.
 constexpr KeyRow key_table[] = {
     {"\x1b"sv, KeyAction::leave},
+    // Today's habit next to the old one.
+    {"q"sv, KeyAction::leave},
+    {"Q"sv, KeyAction::leave},
     {"\0H"sv, KeyAction::line_up},
     {"\0P"sv, KeyAction::line_down},
     {"\0I"sv, KeyAction::page_up},

@@ -1,4 +1,4 @@
-// The viewing loop: a page per frame, one key per frame, until Esc.
+// The viewing loop: a page per frame, one key per frame, until Esc (or q).
 //
 // Keys are compared as whole texts: "P" (the byte 80) opens the panel, while Down is the
 // two bytes 0, 80.

@@ -21,5 +21,28 @@ TEST(Cp437, GlyphsAcrossTheTable) {
     }
 }
 
+TEST(Cp437, SystemTextsTakeTheirGlyphsBytes) {
+    const struct {
+        std::string_view utf8;
+        std::string_view cp437;
+    } cases[] = {
+        {"brief.txt", "brief.txt"},
+        {"\u00DCbersicht \u00E4\u00F6\u00DF", "\x9A" "bersicht \x84\x94\xE1"},
+        {"\u2302\u263A", "\x7F\x01"},
+        // No glyph for it, and a four-byte sequence: one "?" each.
+        {"\u20AC \U0001F600", "? ?"},
+        // Bytes that are no UTF-8 stay as they are, taken as code page 437 already.
+        {"\x81" "ber", "\x81" "ber"},
+        {"a\xC3", "a\xC3"},
+        {"\xE2\x82", "\xE2\x82"},
+        {"\xC0\xAF", "\xC0\xAF"},
+        {"\xED\xA0\x80", "\xED\xA0\x80"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cp437_from_utf8(c.utf8), c.cp437) << testing::PrintToString(std::string(c.utf8));
+    }
+}
+
 }  // namespace
 }  // namespace console

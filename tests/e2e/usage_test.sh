@@ -27,10 +27,11 @@ fresh_shell() {
     e2e_start_shell "${@:-COLORTERM=}"
 }
 
+# The usage screen, then the line that says what was looked for and why nothing matched.
 expect_usage_below() {
-    local command_line=$1 expected
-    expected=$(printf '%s\n' "${usage_lines[@]}" "exit=1")
-    e2e_expect_equal "lines below '$command_line'" "$expected" "$(lines_after "$command_line" 6)"
+    local command_line=$1 missing=$2 expected
+    expected=$(printf '%s\n' "${usage_lines[@]}" "$missing" "exit=1")
+    e2e_expect_equal "lines below '$command_line'" "$expected" "$(lines_after "$command_line" 7)"
 }
 
 # Without COLORTERM: the nearest of the 256 colours, 83 for colour 10, 248 for colour 7.
@@ -38,7 +39,7 @@ fresh_shell
 e2e_type 'echo before'
 e2e_type 'ctview nosuchfile; echo "exit=$?"'
 e2e_wait_for_line "exit=1"
-expect_usage_below 'ctview nosuchfile;'
+expect_usage_below 'ctview nosuchfile;' 'ctview: nosuchfile.txt: keine solche Datei'
 e2e_shows before || e2e_fail "the usage screen cleared the screen"
 colour=$(e2e_capture_colour)
 grep -qF $'\e[38;5;83m▄▄ parlo0' <<<"$colour" || e2e_fail "title not in colour 10 (38;5;83)"
@@ -52,7 +53,7 @@ grep -qE $'\e\\[([0-9]*;)*(48|4[0-7])[;m]' <<<"$colour" && e2e_fail "a backgroun
 fresh_shell
 e2e_type 'ctview; echo "exit=$?"'
 e2e_wait_for_line "exit=1"
-expect_usage_below 'ctview; echo'
+expect_usage_below 'ctview; echo' 'ctview: .txt: keine solche Datei'
 
 # Standard error redirected: no usage on the terminal, and no colour codes in the file.
 fresh_shell
@@ -60,7 +61,9 @@ e2e_type 'ctview nosuchfile 2>usage.out; echo "exit=$?"'
 e2e_wait_for_line "exit=1"
 e2e_expect_equal "terminal below the command" "exit=1" "$(lines_after 'usage.out;' 1)"
 grep -q $'\e' "$E2E_WORK/usage.out" && e2e_fail "colour codes written to a file"
-e2e_expect_equal "usage in the file" "$(printf '%s\n' "${usage_lines[@]}")" "$(cat "$E2E_WORK/usage.out")"
+e2e_expect_equal "usage in the file" \
+    "$(printf '%s\n' "${usage_lines[@]}" 'ctview: nosuchfile.txt: keine solche Datei')" \
+    "$(cat "$E2E_WORK/usage.out")"
 
 # The error report ends no line; the prompt still starts on a fresh one.
 : >"$E2E_WORK/brief.txt"

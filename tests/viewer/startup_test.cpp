@@ -32,8 +32,17 @@ TEST(FileName, FromTheCommandTail) {
         {"   ", ".txt"},
         {"readme", "readme.txt"},
         {"readme.", "readme."},
-        {"../readme", "../readme"},
-        {"texte.alt/brief", "texte.alt/brief"},
+        // The last part of the path decides; a dotted folder no longer stops the rule.
+        {"../readme", "../readme.txt"},
+        {"./brief", "./brief.txt"},
+        {"../texte/brief", "../texte/brief.txt"},
+        {"texte.alt/brief", "texte.alt/brief.txt"},
+        {"/home/u/.archiv/brief", "/home/u/.archiv/brief.txt"},
+        {"texte/brief.", "texte/brief."},
+        {"../..", "../.."},
+        // A backslash is no folder mark here: the old system's path stays as written.
+        {"..\\readme", "..\\readme"},
+        {"texte/", "texte/.txt"},
         {"  brief.txt", "brief.txt"},
         {"brief.txt ", "brief.txt "},
         {"Brief.TXT", "Brief.TXT"},
@@ -41,12 +50,6 @@ TEST(FileName, FromTheCommandTail) {
         {"mein brief", "mein brief.txt"},
     };
     for (const auto& c : cases) EXPECT_EQ(file_name_from_tail(c.tail), c.name) << c.tail;
-}
-
-TEST(FileName, ArgumentsJoinWithSingleBlanks) {
-    EXPECT_EQ(command_tail({}), "");
-    EXPECT_EQ(command_tail({"mein", "brief"}), "mein brief");
-    EXPECT_EQ(command_tail({" a", "b "}), " a b ");
 }
 
 class ExistenceCheck : public testing::Test {
@@ -107,6 +110,24 @@ TEST_F(ExistenceCheck, WhatMatchesAndWhatOpens) {
     }
 }
 
+TEST_F(ExistenceCheck, WhyNothingMatched) {
+    const struct {
+        std::string name;
+        std::string why;
+    } cases[] = {
+        {"missing.txt", "keine solche Datei"},
+        {"nowhere/notes.txt", "keine solche Datei"},
+        {"folder.txt", "ist ein Ordner"},
+        {"pipe.txt", "ist keine gew\x94hnliche Datei"},
+        {"*.doc", "keine Datei passt dazu"},
+        {"empty/", "in diesem Ordner steht keine Datei"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(find_file(at(c.name))) << c.name;
+        EXPECT_EQ(why_not_found(at(c.name)), c.why) << c.name;
+    }
+}
+
 TEST(UsageScreen, ThreeLinesInGreyBelowOneInGreen) {
     console::ModelConsole console;
     console.place_cursor(3, 1);
@@ -124,7 +145,8 @@ TEST(UsageScreen, ThreeLinesInGreyBelowOneInGreen) {
     EXPECT_EQ(console.screen().cell(3, 1).attribute, 0x0A);
     EXPECT_EQ(console.screen().cell(5, 1).attribute, 0x07);
     EXPECT_EQ(console.screen().attribute(), 0x07);
-    EXPECT_EQ(console.screen().cursor_row(), 8);
+    EXPECT_EQ(row_text(console, 8), "ctview: .txt: keine solche Datei");
+    EXPECT_EQ(console.screen().cursor_row(), 9);
     EXPECT_EQ(console.keys_waited(), 0u);
 }
 

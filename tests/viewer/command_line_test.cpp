@@ -1,0 +1,98 @@
+#include "viewer/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include "viewer/help_text.h"
+
+namespace viewer {
+namespace {
+
+using Words = std::vector<std::string>;
+
+struct Parsed {
+    bool help = false;
+    bool version = false;
+    Words names;
+    std::string error;  // empty: the line parsed
+};
+
+Parsed parse(const Words& arguments) {
+    const ParsedCommandLine parsed = parse_command_line(arguments);
+    if (const auto* error = std::get_if<CommandLineError>(&parsed)) return {.names = {}, .error = error->message};
+    const auto& line = std::get<CommandLine>(parsed);
+    return {line.show_help, line.show_version, line.name_words, ""};
+}
+
+TEST(CommandLine, OptionsAndNameWords) {
+    const struct {
+        Words arguments;
+        bool help;
+        bool version;
+        Words names;
+    } cases[] = {
+        {{}, false, false, {}},
+        {{"brief"}, false, false, {"brief"}},
+        {{"mein", "brief"}, false, false, {"mein", "brief"}},
+        {{"--help"}, true, false, {}},
+        {{"--version"}, false, true, {}},
+        {{"brief", "--help"}, true, false, {"brief"}},
+        {{"-"}, false, false, {"-"}},
+        // After "--" every word is a name word, "--" itself included.
+        {{"--", "--help"}, false, false, {"--help"}},
+        {{"--", "-x", "--"}, false, false, {"-x", "--"}},
+        {{"--help", "--", "--version"}, true, false, {"--version"}},
+        {{" a", "b "}, false, false, {" a", "b "}},
+    };
+    for (const auto& c : cases) {
+        const Parsed parsed = parse(c.arguments);
+        const std::string shown = testing::PrintToString(c.arguments);
+        EXPECT_EQ(parsed.error, "") << shown;
+        EXPECT_EQ(parsed.help, c.help) << shown;
+        EXPECT_EQ(parsed.version, c.version) << shown;
+        EXPECT_EQ(parsed.names, c.names) << shown;
+    }
+}
+
+TEST(CommandLine, WordsItCannotRun) {
+    const struct {
+        Words arguments;
+        std::string error;
+    } cases[] = {
+        {{"--hilfe"}, "unbekannte Option \xAF--hilfe\xAE"},
+        {{"-h"}, "unbekannte Option \xAF-h\xAE"},
+        {{"brief", "--x=1"}, "unbekannte Option \xAF--x\xAE"},
+        {{"--help=ja"}, "die Option --help nimmt keinen Wert"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parse(c.arguments).error, c.error) << testing::PrintToString(c.arguments);
+    }
+}
+
+TEST(CommandLine, TheTailAndStandardInput) {
+    EXPECT_EQ(command_tail({}), "");
+    EXPECT_EQ(command_tail({"mein", "brief"}), "mein brief");
+    EXPECT_EQ(command_tail({" a", "b "}), " a b ");
+
+    EXPECT_TRUE(names_standard_input(CommandLine{.name_words = {"-"}}));
+    EXPECT_FALSE(names_standard_input(CommandLine{}));
+    EXPECT_FALSE(names_standard_input(CommandLine{.name_words = {"mein", "-"}}));
+    EXPECT_FALSE(names_standard_input(CommandLine{.name_words = {"-x"}}));
+}
+
+TEST(HelpText, ListsEveryOptionAndFitsTheScreen) {
+    const std::string help = help_text();
+    for (const OptionRule& rule : option_rules()) {
+        EXPECT_NE(help.find("  " + std::string(rule.name) + " "), std::string::npos) << rule.name;
+    }
+    std::size_t start = 0;
+    while (start < help.size()) {
+        const std::size_t end = help.find('\n', start);
+        ASSERT_NE(end, std::string::npos) << "the last line has no line end";
+        EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
+        start = end + 1;
+    }
+    EXPECT_EQ(version_text().rfind("ctview ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace viewer

@@ -1,0 +1,51 @@
+// The command line: options, and the words that form the file's name.
+//
+// Options may stand anywhere before "--"; every word after it is a name word, so a file
+// whose name begins with "-" stays reachable. The name words are joined with single
+// blanks into one command tail, as the old system passed it; a lone "-" instead names
+// standard input. An option with a value takes it from the next word or after "=".
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace viewer {
+
+struct CommandLine {
+    bool show_help = false;
+    bool show_version = false;
+    std::vector<std::string> name_words;  // every word that is no option, in order
+};
+
+// Why a command line cannot be run: one line of code page 437 text.
+struct CommandLineError {
+    std::string message;
+};
+
+using ParsedCommandLine = std::variant<CommandLine, CommandLineError>;
+
+// One option the command line knows. `apply` records it (with its value, for an option
+// that takes one) and answers a complaint about the value, or none.
+struct OptionRule {
+    std::string_view name;        // "--help"
+    std::string_view value_name;  // empty: the option takes no value
+    std::string_view help;        // one line for the help text, code page 437
+    std::optional<std::string> (*apply)(CommandLine& line, std::string_view value);
+};
+
+// The options in the order the help text lists them.
+std::span<const OptionRule> option_rules();
+
+ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments);
+
+// The name words joined with single blanks, as a command tail.
+std::string command_tail(const std::vector<std::string>& name_words);
+
+// A lone "-": the colour text comes from standard input.
+bool names_standard_input(const CommandLine& line);
+
+}  // namespace viewer

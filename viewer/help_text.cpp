@@ -1,0 +1,91 @@
+#include "viewer/help_text.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "console/cp437.h"
+#include "viewer/command_line.h"
+
+#ifndef CTVIEW_VERSION
+#error "CTVIEW_VERSION names the project's version"
+#endif
+
+namespace viewer {
+
+namespace {
+
+constexpr std::string_view description =
+    "ctview - Schnellansicht f\x81""r farbig formatierte Texte\n"
+    "\n"
+    "Aufruf:  ctview [OPTION...] DATEI\n"
+    "         ctview [OPTION...] -        liest den Text von der Standardeingabe\n"
+    "         BEFEHL | ctview [OPTION...]\n"
+    "\n"
+    "Zeigt eine Textdatei in Codepage 437 mit Farbcodes seitenweise im Terminal.\n"
+    "\xA1"" und eine Hexziffer w\x84""hlen eines der 16 Textattribute, \xA2"" und neun Ziffern\n"
+    "RRRGGGBBB setzen eine eigene Farbe. Die W\x94""rter nach den Optionen bilden, mit\n"
+    "Leerzeichen verbunden, einen Namen; ein Name ohne \".\" im letzten Teil bekommt\n"
+    "\".txt\". \"*\" und \"?\" suchen wie unter DOS, Gro\xE1""- und Kleinschreibung\n"
+    "z\x84""hlen dabei nicht.\n"
+    "\n"
+    "Tasten:\n"
+    "  Pfeil auf, ab      eine Zeile zur\x81""ck, weiter\n"
+    "  Bild auf, ab       eine Seite zur\x81""ck, weiter\n"
+    "  Pos1, Ende         erste, letzte Seite\n"
+    "  P                  Palette der benutzten Farben (jede Taste schlie\xE1""t sie)\n"
+    "  Strg-L             Bild neu zeichnen\n"
+    "  Esc, Q             beenden\n"
+    "\n"
+    "Filter: Ist die Standardausgabe kein Terminal, schreibt ctview die ganze Datei\n"
+    "als UTF-8-Text mit Farbcodes dorthin, etwa f\x81""r less -R; mit NO_COLOR ohne\n"
+    "Farbcodes, etwa f\x81""r grep.\n"
+    "\n"
+    "Umgebung:\n"
+    "  COLORTERM   \"truecolor\" oder \"24bit\": Farben in 24 Bit, sonst die n\x84""chsten\n"
+    "              der 256 Terminalfarben\n"
+    "  NO_COLOR    nicht leer: der Filter schreibt den Text ohne Farbcodes\n"
+    "  TERM        fehlt er oder ist er \"dumb\", zeigt ctview keine Seiten\n"
+    "\n"
+    "Optionen:\n";
+// "  --png DATEI      ..." with the help texts lined up.
+std::string option_line(const OptionRule& rule) {
+    std::string line = "  " + std::string(rule.name);
+    if (!rule.value_name.empty()) line += " " + std::string(rule.value_name);
+    constexpr std::size_t help_column = 21;
+    line.resize(std::max(line.size() + 1, help_column), ' ');
+    return line + std::string(rule.help) + "\n";
+}
+
+}  // namespace
+
+std::string help_text() {
+    std::string text(description);
+    for (const OptionRule& rule : option_rules()) text += option_line(rule);
+    text += option_line({"--", "", "beendet die Optionen, f\x81r Namen, die mit - beginnen", nullptr});
+    return text;
+}
+
+std::string version_text() { return "ctview " CTVIEW_VERSION "\n"; }
+
+int write_program_text(std::string_view text, int fd) {
+    // Line ends stay line ends; every other byte shows as its glyph.
+    std::string bytes;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        console::append_cp437_as_utf8(text.substr(0, end), bytes);
+        if (end < text.size()) bytes += '\n';
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    std::string_view left = bytes;
+    while (!left.empty()) {
+        const ssize_t written = ::write(fd, left.data(), left.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return 1;
+        left.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+}  // namespace viewer
