@@ -1,5 +1,8 @@
 #include "viewer/rendition_pieces.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
@@ -79,44 +82,12 @@ private:
     std::size_t count_ = 0;
 };
 
-// The rendition of one window, in room lent from one block for all windows: fresh memory
-// costs a fault per page, slow enough here, and mapping more of it while other threads
-// fault theirs in holds them all up. A window that needs more gets memory of its own.
-class WindowOutput {
-public:
-    WindowOutput(char* room, std::size_t capacity) : data_(room), capacity_(capacity) {}
-
-    void clear() { used_ = 0; }
-    // Room for `bytes` more at the end, which stays valid until the next call.
-    char* room_for(std::size_t bytes) {
-        if (bytes > capacity_ - used_) grow(used_ + bytes);
-        return data_ + used_;
-    }
-    void end_at(const char* end) { used_ = static_cast<std::size_t>(end - data_); }
-    std::string_view text() const { return {data_, used_}; }
-
-private:
-    void grow(std::size_t least) {
-        const std::size_t capacity = std::max(least, 2 * capacity_);
-        auto larger = std::make_unique_for_overwrite<char[]>(capacity);
-        if (used_ > 0) std::memcpy(larger.get(), data_, used_);
-        own_ = std::move(larger);
-        data_ = own_.get();
-        capacity_ = capacity;
-    }
-
-    char* data_;
-    std::size_t capacity_;
-    std::size_t used_ = 0;
-    std::unique_ptr<char[]> own_;  // once the lent room was too small
-};
-
 // Room for `count` windows' renditions, each twice its window: most text becomes less than
 // half as long again.
 class OutputRoom {
 public:
-    OutputRoom(std::size_t count, std::size_t window_bytes)
-        : share_(2 * window_bytes + AnsiRendition::bound(longest_line)),
+    OutputRoom(std::size_t count, std::size_t window_bytes, std::size_t longest)
+        : share_(2 * window_bytes + longest),
           block_(std::make_unique_for_overwrite<char[]>(count * share_)) {
         outputs_.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
@@ -239,7 +210,7 @@ private:
 struct Job {
     const LineStore& lines;
     const SlotTable& slots;
-    const AttributeEscapes& escapes;
+    const WindowRender& render;
     Windows windows;
 };
 
@@ -263,16 +234,6 @@ std::optional<int> opening_colour(const Job& job, Handover& handover, std::size_
     return handover.opening_of(w - 1);
 }
 
-void render_window(const Job& job, Window window, int opening, WindowOutput& output) {
-    AnsiRendition rendition(job.slots, job.escapes, job.lines.arena(), opening);
-    output.clear();
-    for (LineNumber i = window.first; i < window.end; ++i) {
-        const std::string_view line = job.lines.line(i);
-        char* const room = output.room_for(AnsiRendition::bound(line.size()));
-        output.end_at(rendition.render_line(line, room));
-    }
-}
-
 // One piece's share: windows taken one after another, each rendered and handed on.
 void render_share(const Job& job, Handover& handover) {
     try {
@@ -280,7 +241,8 @@ void render_share(const Job& job, Handover& handover) {
             const std::optional<int> opening = opening_colour(job, handover, taken->window);
             if (!opening) return;
             handover.publish_opening(taken->window, *opening);
-            render_window(job, job.windows.window(taken->window), *opening, *taken->output);
+            const Window window = job.windows.window(taken->window);
+            job.render(window.first, window.end, *opening, *taken->output);
             handover.finish(*taken);
         }
     } catch (...) {
@@ -297,15 +259,40 @@ RenditionLayout rendition_layout(std::size_t bytes) {
     return {pieces, pieces > 1 ? parallel_window : single_window};
 }
 
-bool render_in_windows(const LineStore& lines, const SlotTable& slots,
-                       const AttributeEscapes& escapes, const RenditionSink& sink,
-                       RenditionLayout layout) {
-    const Job job{lines, slots, escapes, Windows(lines, layout.window_bytes)};
+bool render_windows(const LineStore& lines, const SlotTable& slots, const RenditionSink& sink,
+                    RenditionLayout layout, std::size_t longest, const WindowRender& render) {
+    const Job job{lines, slots, render, Windows(lines, layout.window_bytes)};
     const std::size_t outputs = std::min(outputs_per_piece * layout.pieces, job.windows.count());
-    OutputRoom room(outputs, layout.window_bytes);
+    OutputRoom room(outputs, layout.window_bytes, longest);
     Handover handover(job.windows.count(), room.outputs(), sink);
     run_pieces(layout.pieces, [&](std::size_t) { render_share(job, handover); });
     return !handover.stopped();
+}
+
+RenditionSink descriptor_sink(int fd, OutputResult& result) {
+    return [fd, &result](std::string_view piece) {
+        while (!piece.empty()) {
+            const ssize_t written = write(fd, piece.data(), piece.size());
+            if (written < 0) {
+                if (errno == EINTR) continue;
+                const auto end =
+                    errno == EPIPE ? OutputResult::End::reader_gone : OutputResult::End::failed;
+                result = {end, errno};
+                return false;
+            }
+            piece.remove_prefix(static_cast<std::size_t>(written));
+        }
+        return true;
+    };
+}
+
+void WindowOutput::grow(std::size_t least) {
+    const std::size_t capacity = std::max(least, 2 * capacity_);
+    auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+    if (used_ > 0) std::memcpy(larger.get(), data_, used_);
+    own_ = std::move(larger);
+    data_ = own_.get();
+    capacity_ = capacity;
 }
 
 }  // namespace viewer
