@@ -1,5 +1,6 @@
 #include "viewer/rendition_pieces.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,6 +33,8 @@ constexpr std::size_t parallel_window = std::size_t{128} << 10;
 // Each piece may finish this many windows ahead of the sink, so that a slow window holds
 // up no piece.
 constexpr std::size_t outputs_per_piece = 2;
+// The pipe size asked for when the output is a pipe: the most an ordinary user may set.
+constexpr int pipe_bytes = 1 << 20;
 // No attribute: a window whose opening colour is not found yet, a line that sets none.
 constexpr int colour_unknown = -1;
 
@@ -127,12 +130,14 @@ public:
     // rendition stopped. Waits while every output holds a rendition not yet written.
     std::optional<TakenWindow> take() {
         std::unique_lock<std::mutex> hold(lock_);
-        changed_.wait(hold,
-                      [&] { return stopped_ || next_ == finished_.size() || !free_.empty(); });
-        if (stopped_ || next_ == finished_.size()) return std::nullopt;
+        output_freed_.wait(hold, [&] { return over() || !free_.empty(); });
+        if (over()) return std::nullopt;
         WindowOutput* const output = free_.back();
         free_.pop_back();
-        return TakenWindow{next_++, output};
+        const TakenWindow taken{next_++, output};
+        // Whoever still waits for an output now waits for nothing.
+        if (over()) output_freed_.notify_all();
+        return taken;
     }
 
     void publish_opening(std::size_t window, int colour) {
@@ -140,13 +145,14 @@ public:
             const std::lock_guard<std::mutex> hold(lock_);
             openings_[window] = colour;
         }
-        changed_.notify_all();
+        opening_found_.notify_all();
     }
 
     // The colour that `window` opens in, once found; none when the rendition stopped.
     std::optional<int> opening_of(std::size_t window) {
         std::unique_lock<std::mutex> hold(lock_);
-        changed_.wait(hold, [&] { return stopped_ || openings_[window] != colour_unknown; });
+        opening_found_.wait(hold,
+                            [&] { return stopped_ || openings_[window] != colour_unknown; });
         if (openings_[window] == colour_unknown) return std::nullopt;
         return openings_[window];
     }
@@ -164,18 +170,17 @@ public:
             hold.lock();
             free_.push_back(output);
             ++turn_;
-            if (!go_on) stopped_ = true;
-            changed_.notify_all();
+            if (!go_on) stop_locked();
+            // One output is free, which one piece can take: waking them all for it, window
+            // after window, costs more than the writing when the output is a pipe.
+            output_freed_.notify_one();
         }
         writing_ = false;
     }
 
     void stop() {
-        {
-            const std::lock_guard<std::mutex> hold(lock_);
-            stopped_ = true;
-        }
-        changed_.notify_all();
+        const std::lock_guard<std::mutex> hold(lock_);
+        stop_locked();
     }
 
     bool stopped() {
@@ -184,12 +189,21 @@ public:
     }
 
 private:
+    bool over() const { return stopped_ || next_ == finished_.size(); }
+
+    // Everybody waiting wakes up to end; the lock is held.
+    void stop_locked() {
+        stopped_ = true;
+        output_freed_.notify_all();
+        opening_found_.notify_all();
+    }
+
     bool write(const WindowOutput& output) {
         try {
             return output.text().empty() || sink_(output.text());
         } catch (...) {
             const std::lock_guard<std::mutex> hold(lock_);
-            stopped_ = true;
+            stop_locked();
             writing_ = false;
             throw;
         }
@@ -197,7 +211,8 @@ private:
 
     const RenditionSink& sink_;
     std::mutex lock_;
-    std::condition_variable changed_;
+    std::condition_variable output_freed_;
+    std::condition_variable opening_found_;
     std::size_t next_ = 0;  // the next window to take up
     std::size_t turn_ = 0;  // the next window to write
     bool writing_ = false;  // a piece writes the finished windows in their turn
@@ -270,6 +285,10 @@ bool render_windows(const LineStore& lines, const SlotTable& slots, const Rendit
 }
 
 RenditionSink descriptor_sink(int fd, OutputResult& result) {
+    // A pipe that holds more takes fewer turns of writer and reader for the same bytes.
+    // Only a hint: a descriptor that is no pipe, or a size above the system's limit, keeps
+    // what it has, and the writing is the same either way.
+    (void)fcntl(fd, F_SETPIPE_SZ, pipe_bytes);
     return [fd, &result](std::string_view piece) {
         while (!piece.empty()) {
             const ssize_t written = write(fd, piece.data(), piece.size());
