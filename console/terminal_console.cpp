@@ -60,7 +60,7 @@ void TerminalConsole::end_line() {
 std::string TerminalConsole::wait_key() {
     if (files_.keys < 0) throw TerminalError("no terminal to read keys from");
     if (phase_ != Phase::lines) {
-        present();
+        if (!key_waiting()) present();
         return read_key();
     }
     enter_raw_mode();
@@ -173,6 +173,20 @@ void TerminalConsole::take_signal_events() {
     if (events.resized || events.resumed) repaint();
 }
 
+// A held key or a pasted run of keys is drawn once, after the last of them: every key still
+// acts on the model in order, but a frame goes out only when no further key is there.
+bool TerminalConsole::key_waiting() {
+    while (keys_.empty()) {
+        std::array<pollfd, 1> watched{{{files_.keys, POLLIN, 0}}};
+        const int ready = poll(watched.data(), watched.size(), 0);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) throw TerminalError(system_error("cannot wait for keys"));
+        if (ready == 0 || watched[0].revents == 0) return false;
+        read_key_bytes();
+    }
+    return true;
+}
+
 // Blocks in poll() until a whole key is decoded, waking for signals and for the end of a
 // lone Esc's wait.
 std::string TerminalConsole::read_key() {
@@ -192,7 +206,7 @@ std::string TerminalConsole::read_key() {
 }
 
 void TerminalConsole::read_key_bytes() {
-    std::array<char, 256> bytes;
+    std::array<char, 4096> bytes;
     const ssize_t count = read(files_.keys, bytes.data(), bytes.size());
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
     if (count < 0) throw TerminalError(system_error("cannot read keys"));

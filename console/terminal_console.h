@@ -4,8 +4,9 @@
 // Two phases. Before the first clear_screen, text goes out line by line at the terminal's
 // cursor to the current line output (standard error, or the terminal), the model taking
 // every write as well. From the first clear_screen to close(), the alternate screen mirrors
-// the model; it is brought up to date whenever a key is awaited. close() (and the
-// destructor, and a signal that ends the program) leave the terminal as it was found.
+// the model; it is brought up to date whenever a key is awaited and none is waiting yet.
+// close() (and the destructor, and a signal that ends the program) leave the terminal as it
+// was found.
 #pragma once
 
 #include <deque>
@@ -65,6 +66,7 @@ private:
     void present();
     void repaint();
     void take_signal_events();
+    bool key_waiting();
     std::string read_key();
     void read_key_bytes();
     void write_out(int fd, std::string_view bytes);

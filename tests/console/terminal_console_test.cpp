@@ -1,0 +1,147 @@
+// The terminal console on a pseudo-terminal: what reaches the terminal when keys come
+// faster than frames could be drawn.
+#include "console/terminal_console.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/console/emulated_terminal.h"
+
+namespace console {
+namespace {
+
+// The terminal's side of a pseudo-terminal of 80 x 25, with a reader that keeps what the
+// program sends and answers a text, once it has arrived, with a key.
+class Pty {
+public:
+    Pty() {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+        const char* name = ptsname(master_);
+        if (name) slave_ = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+        const winsize size{25, 80, 0, 0};
+        ioctl(master_, TIOCSWINSZ, &size);
+    }
+    ~Pty() {
+        close_slave();
+        if (reader_.joinable()) reader_.join();
+        if (master_ >= 0) close(master_);
+    }
+    Pty(const Pty&) = delete;
+    Pty& operator=(const Pty&) = delete;
+
+    bool opened() const { return slave_ >= 0; }
+    TerminalFiles files() const { return {slave_, slave_, slave_, -1}; }
+
+    void type(const std::string& keys) {
+        ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
+
+    // From now on, `key` is typed as soon as `text` has been sent.
+    void answer(std::string text, std::string key) {
+        trigger_ = std::move(text);
+        key_ = std::move(key);
+        reader_ = std::thread([this] { read_all(); });
+    }
+
+    // Everything sent, once the program's side is closed.
+    std::string sent() {
+        close_slave();
+        if (reader_.joinable()) reader_.join();
+        return received_;
+    }
+
+private:
+    void close_slave() {
+        if (slave_ >= 0) close(slave_);
+        slave_ = -1;
+    }
+
+    void read_all() {
+        char bytes[4096];
+        bool answered = false;
+        ssize_t got;
+        while ((got = read(master_, bytes, sizeof bytes)) > 0) {
+            received_.append(bytes, static_cast<std::size_t>(got));
+            if (!answered && received_.find(trigger_) != std::string::npos) {
+                answered = write(master_, key_.data(), key_.size()) > 0;
+            }
+        }
+    }
+
+    int master_ = -1;
+    int slave_ = -1;
+    std::thread reader_;
+    std::string trigger_;
+    std::string key_;
+    std::string received_;
+};
+
+// Each line's number, and on the last page a mark where no earlier page had text, so
+// that it goes out whole even where only the cells that changed are sent.
+constexpr std::string_view last_page_mark = "ENDE";
+
+template <typename Screen>
+void write_page(Screen& screen, int first_line, bool last) {
+    for (int row = 1; row <= screen_rows; ++row) {
+        screen.place_cursor(row, 3);
+        screen.write_text("Zeile " + std::to_string(first_line + row - 1));
+    }
+    if (!last) return;
+    screen.place_cursor(1, 70);
+    screen.write_text(last_page_mark);
+}
+
+Frame last_frame(int first_line) {
+    TextScreen screen;
+    write_page(screen, first_line, true);
+    return make_frame(screen, VideoPalette{}, ColourMode::indexed256,
+                      {screen_rows, screen_columns});
+}
+
+TEST(KeyFlood, KeysQueuedAtOnceAreAllActedOnAndDrawnOnce) {
+    Pty pty;
+    if (!pty.opened()) GTEST_SKIP() << "no pseudo-terminal";
+    constexpr int keys = 500;
+    std::string sent;
+    {
+        TerminalConsole console(pty.files(), ColourMode::indexed256);
+        console.clear_screen();
+        pty.answer(std::string(last_page_mark), "q");
+        std::string downs;
+        for (int i = 0; i < keys; ++i) downs += "\x1b[B";
+        pty.type(downs);
+        int downs_read = 0;
+        for (int first_line = 1;; ++first_line) {
+            console.clear_screen();
+            write_page(console, first_line, first_line == keys + 1);
+            const std::string key = console.wait_key();
+            if (key != std::string("\0P", 2)) break;
+            ++downs_read;
+        }
+        EXPECT_EQ(downs_read, keys);
+        console.close();
+        sent = pty.sent();
+    }
+    ASSERT_TRUE(sent.starts_with(enter_full_screen) && sent.ends_with(leave_full_screen));
+    const std::string frames = sent.substr(
+        enter_full_screen.size(), sent.size() - enter_full_screen.size() - leave_full_screen.size());
+    const Frame last = last_frame(keys + 1);
+    EmulatedTerminal terminal;
+    terminal.feed(frames);
+    EXPECT_EQ(terminal.faults(), std::vector<std::string>{});
+    EXPECT_EQ(terminal.differences_from(last), std::vector<std::string>{});
+    EXPECT_LE(frames.size(), 3 * Presenter{}.present(last).size());
+}
+
+}  // namespace
+}  // namespace console
