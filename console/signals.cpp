@@ -16,8 +16,27 @@ namespace console {
 
 namespace {
 
-constexpr std::array<int, 7> watched_signals{SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,
-                                             SIGTSTP, SIGCONT, SIGWINCH};
+// Besides the three that suspend, resume and resize: every signal whose default action ends
+// the process and that it can catch. The faults of the program itself (SIGSEGV, SIGBUS,
+// SIGFPE, SIGILL) are left to their own handlers: the loader's for a file cut short, and
+// the sanitizers' reports.
+constexpr int watched_signals[]{
+    SIGTSTP, SIGCONT,   SIGWINCH, SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE, SIGUSR1,
+    SIGUSR2, SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGABRT,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGSYS
+    SIGSYS,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+constexpr std::size_t watched_count = std::size(watched_signals);
 
 // Handlers can reach nothing but this: a copy of the armed undo in fixed storage, the
 // pipe and the event flags. It is changed only with the watched signals blocked.
@@ -34,7 +53,7 @@ struct HandlerState {
     termios raw_modes{};
     volatile sig_atomic_t resized = 0;
     volatile sig_atomic_t resumed = 0;
-    std::array<struct sigaction, watched_signals.size()> previous{};
+    std::array<struct sigaction, watched_count> previous{};
 };
 
 HandlerState handler_state;
@@ -57,9 +76,14 @@ bool set_modes(int fd, const termios& modes) {
     return true;
 }
 
-bool run_undo() {
+// A signal may come between two writes of one frame, in the middle of a control sequence;
+// CAN ends it, so that the undo is read as sent. Between sequences terminals ignore it.
+constexpr char cancel_sequence = '\x18';
+
+bool run_undo(bool interrupting) {
     HandlerState& s = handler_state;
     bool ok = true;
+    if (s.undo_length > 0 && interrupting) ok = write_all(s.screen_fd, &cancel_sequence, 1);
     if (s.undo_length > 0) ok = write_all(s.screen_fd, s.undo.data(), s.undo_length) && ok;
     if (s.has_modes) ok = set_modes(s.keys_fd, s.found_modes) && ok;
     return ok;
@@ -87,14 +111,14 @@ void set_action(int signal, void (*handler)(int)) {
 }
 
 void on_ending_signal(int signal) {
-    run_undo();
+    run_undo(true);
     set_action(signal, SIG_DFL);
     raise(signal);  // delivered, with the default action, as the handler returns
 }
 
 void on_suspend(int signal) {
     const int saved_errno = errno;
-    run_undo();
+    run_undo(true);
     set_action(signal, SIG_DFL);
     sigset_t just_this;
     sigemptyset(&just_this);
@@ -171,7 +195,7 @@ SignalWatch::SignalWatch() {
     }
     wake_read_ = ends[0];
     handler_state.wake_write = ends[1];
-    for (std::size_t i = 0; i < watched_signals.size(); ++i) {
+    for (std::size_t i = 0; i < watched_count; ++i) {
         const int signal = watched_signals[i];
         sigaction(signal, nullptr, &handler_state.previous[i]);
         const bool was_ignored = handler_state.previous[i].sa_handler == SIG_IGN;
@@ -182,7 +206,7 @@ SignalWatch::SignalWatch() {
 SignalWatch::~SignalWatch() {
     {
         SignalBlock block;
-        for (std::size_t i = 0; i < watched_signals.size(); ++i) {
+        for (std::size_t i = 0; i < watched_count; ++i) {
             sigaction(watched_signals[i], &handler_state.previous[i], nullptr);
         }
     }
@@ -218,7 +242,7 @@ void SignalWatch::arm(const TerminalUndo& undo) {
 
 bool SignalWatch::undo_now() {
     SignalBlock block;
-    const bool ok = run_undo();
+    const bool ok = run_undo(false);
     arm(TerminalUndo{});
     return ok;
 }

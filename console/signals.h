@@ -2,12 +2,13 @@
 // the terminal as it was found.
 //
 // The terminal console arms a TerminalUndo whenever it changes the terminal; the same undo
-// runs at the normal end and from the handlers. A signal that ends the program (SIGINT,
-// SIGTERM, SIGHUP, SIGQUIT) runs it and is raised again with its default action, so the
-// program ends as that signal would have ended it (Ctrl-C: status 130). SIGTSTP runs it
-// and stops; SIGCONT brings the changes back and asks for a full redraw (where the system
-// drops the stop, as in an orphaned process group, that happens at once). SIGWINCH asks for
-// a redraw at the new size. Handlers only write, set the terminal modes and set flags;
+// runs at the normal end and from the handlers. Every catchable signal whose default action
+// ends the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1 and their
+// kin) runs it and is raised again with its default action, so the program ends as that
+// signal would have ended it (Ctrl-C: status 130). SIGTSTP runs it and stops; SIGCONT
+// brings the changes back and asks for a full redraw (where the system drops the stop, as
+// in an orphaned process group, that happens at once). SIGWINCH asks for a redraw at the
+// new size. Handlers only write, set the terminal modes and set flags;
 // every event also writes a byte to a pipe, so a wait in poll() wakes up.
 #pragma once
 

@@ -19,7 +19,8 @@ namespace {
 
 enum ChildResult { passed = 0, no_pipe = 10, wrong_bytes = 11, no_resume_event = 12 };
 
-// What a screen pipe holds after SIGTSTP: the undo, then the redo.
+// What a screen pipe holds after SIGTSTP: the undo, after a CAN that ends a control
+// sequence the stop may have cut, then the redo.
 int suspend_and_check() {
     int screen[2];
     if (pipe(screen) != 0) return no_pipe;
@@ -35,7 +36,7 @@ int suspend_and_check() {
     char bytes[64];
     ssize_t got;
     while ((got = read(screen[0], bytes, sizeof bytes)) > 0) written.append(bytes, got);
-    if (written != "<undo><redo>") return wrong_bytes;
+    if (written != "\x18<undo><redo>") return wrong_bytes;
     if (!watch.take_events().resumed) return no_resume_event;
     watch.undo_now();
     return passed;
