@@ -97,13 +97,19 @@ reach_phase() {
     e2e_wait_file modes.before
 }
 
+# Hands PHASE its key and waits for the page that follows.
+take_key() {
+    case $1 in
+        message) e2e_keys x; e2e_wait_for 'Ende des Textes' ;;
+        paging) e2e_keys Down; e2e_wait_for_line '  Zeile 27' ;;
+        panel) e2e_keys x; e2e_wait_gone "$panel_row"; e2e_wait_for 'Kopf blau' ;;
+    esac
+}
+
 # Hands PHASE its key and ends the viewer with Esc.
 finish_phase() {
-    case $1 in
-        message) e2e_keys x; e2e_wait_for 'Ende des Textes'; e2e_keys Escape ;;
-        paging) e2e_keys Down; e2e_wait_for_line '  Zeile 27'; e2e_keys Escape ;;
-        panel) e2e_keys x; e2e_wait_gone "$panel_row"; e2e_wait_for 'Kopf blau'; e2e_keys Escape ;;
-    esac
+    take_key "$1"
+    e2e_keys Escape
 }
 
 # Waits until the screen shows PHASE as it stands before any key.
@@ -186,9 +192,13 @@ done
 for phase in message paging panel; do
     reach_phase "$phase" direct
     e2e_keys C-z
-    sleep 0.3
-    wait_in_phase "$phase"
-    finish_phase "$phase"
+    # Its key, read as it comes and not echoed, shows that the phase outlasted Ctrl-Z.
+    take_key "$phase"
+    expect_raw_modes "after Ctrl-Z at $phase"
+    e2e_expect_equal "after Ctrl-Z at $phase: alternate screen" 1 "$(e2e_display '#{alternate_on}')"
+    e2e_expect_equal "after Ctrl-Z at $phase: cursor" 0 "$(e2e_display '#{cursor_flag}')"
+    e2e_shows '^Z' && e2e_fail "after Ctrl-Z at $phase: the key was echoed"
+    e2e_keys Escape
     expect_as_found "Ctrl-Z with no shell to resume at $phase" 0
 done
 
@@ -224,10 +234,9 @@ done
 # The window smaller than 80 x 25 and large again (while paging: full_screen_test.sh).
 reach_phase message
 e2e_tmux resize-window -t e2e -x 60 -y 20
-sleep 0.3
-e2e_shows 'Ende des Textes' && e2e_fail "resized at message: the page showed before the key"
-e2e_capture | grep -q '^exit=' && e2e_fail "resized at message: the viewer ended"
-e2e_keys x
+# Esc is the message's key here: had the resize ended the wait instead, Esc would end
+# the viewer, and the page below would never come.
+e2e_keys Escape
 e2e_wait_for "$notice"
 e2e_shows 'Ende des Textes' && e2e_fail "resized at message: a cut-off page beside the notice"
 e2e_tmux resize-window -t e2e -x 80 -y 25

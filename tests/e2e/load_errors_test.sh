@@ -35,6 +35,7 @@ expect_stop 'ctview long.txt' 'Error 15 in long.txt, line 2'
 expect_stop 'ctview dangling.txt' 'Error 53 in dangling.txt'
 expect_stop "ctview '*.txt'" 'Error 64 in *.txt'
 
+untried=""
 # As root, file modes do not stop a read: the refused open needs an ordinary user.
 if [[ $(id -u) != 0 ]]; then
     expect_stop 'ctview secret.txt' 'Error 75 in secret.txt'
@@ -43,7 +44,7 @@ elif command -v setpriv >/dev/null; then
     expect_stop "setpriv --reuid=65534 --regid=65534 --clear-groups '$E2E_BUILD/ctview' secret.txt" \
         'Error 75 in secret.txt'
 else
-    echo "note: error 75 not tried (running as root without setpriv)"
+    untried="error 75 not tried (running as root without setpriv)"
 fi
 
 # A line of exactly the longest length loads: the viewer shows it and waits for keys.
@@ -52,3 +53,6 @@ e2e_type 'clear; ctview longest.txt; echo "exit=$?"'
 e2e_wait_for yyyyyyyyyy
 e2e_keys Escape
 e2e_wait_for_line 'exit=0'
+
+# The other cases passed, but the suite must not count an untried one as passed.
+[[ -z "$untried" ]] || e2e_skip "$untried"

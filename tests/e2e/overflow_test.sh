@@ -16,8 +16,16 @@ e2e_type 'echo before; ctview full.txt; echo "exit=$?"'
 e2e_wait_for_line "$message"
 e2e_capture | grep -qx before || e2e_fail "the message should stand below the earlier lines"
 
-# Still waiting: nothing of the page yet, and the program has not ended.
-sleep 0.5
+# Still waiting: the keys are read raw, which the viewer sets for the message's key wait
+# (and for the page just before its alternate screen); a mark written to the terminal
+# from outside shows after all that the viewer wrote before it. Then nothing of the page
+# yet, and the program has not ended.
+pane_tty=$(e2e_display '#{pane_tty}')
+keys_read_raw() { stty -a -F "$pane_tty" | grep -q -- '-icanon'; }
+e2e_poll "$E2E_TIMEOUT" "the keys to be read raw" keys_read_raw
+printf 'mark-while-waiting\r\n' >"$pane_tty"
+e2e_wait_for 'mark-while-waiting'
+e2e_expect_equal "alternate screen before the key" 0 "$(e2e_display '#{alternate_on}')"
 e2e_shows 'Ende des Textes' && e2e_fail "the page showed before the key"
 e2e_capture | grep -q '^exit=' && e2e_fail "ctview ended before the key"
 

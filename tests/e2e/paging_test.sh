@@ -64,11 +64,11 @@ run_pages() {
     press Down 'Zeile 2'
     expect_row 1 '  Zeile 2'
     expect_colour 1 3 "$orange"
-    press Up 'orange 1'
 
-    # Keys outside the table only redraw.
+    # Keys outside the table only redraw: one line up after them is the first page again,
+    # which no page that they could have moved down to shows.
     e2e_keys Left x Enter F1
-    sleep 0.3
+    press Up 'orange 1'
     expect_row 1 '  orange 1'
 
     e2e_keys Escape

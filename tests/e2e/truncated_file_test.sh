@@ -17,6 +17,15 @@ stty -g >modes.after
 read -r _ # keeps the pane alive for the checks
 SCRIPT
 
+# Opens the palette panel and closes it again, which leaves the page as it was: once the
+# panel has come and gone, every key before it has been read and its page is shown.
+settle() {
+    e2e_keys P
+    e2e_wait_for '│'
+    e2e_keys x
+    e2e_wait_gone '│'
+}
+
 for kept in 1000 0; do
     e2e_stop_server
     rm -f "$E2E_WORK/modes.before" "$E2E_WORK/modes.after"
@@ -30,13 +39,13 @@ for kept in 1000 0; do
     e2e_keys End
     e2e_wait_gone 'Zeile 1'
     e2e_keys PageUp
-    sleep 0.2
+    settle
     e2e_shows 'Zeile' && e2e_fail "kept $kept: lines past the cut show text"
     e2e_keys Home
     if ((kept > 0)); then
         e2e_wait_for_line '  Zeile 1'
     else
-        sleep 0.2
+        settle
         e2e_shows 'Zeile' && e2e_fail "kept 0: the first page shows text"
     fi
     e2e_expect_equal "kept $kept: still viewing" 1 "$(e2e_display '#{alternate_on}')"
