@@ -1,15 +1,19 @@
-// Runs a full-screen program on a pseudo-terminal of 80 x 25 and counts the bytes it sends
-// to the terminal, step by step; at the end prints the program's largest resident set.
+// Runs a full-screen program on a pseudo-terminal of 80 x 25, types keys at it and counts
+// the bytes it sends and the time until each screen it should show is on the terminal; at
+// the end prints the program's largest resident set.
 //
-//   pty_run STEP... -- COMMAND ARGS...
+//   pty_run [--learn] STEP... -- COMMAND ARGS...
 //
 // Steps, in order:
-//   quiet:MS   wait until the program has sent something and then nothing for MS ms
-//   until:N    wait until it has sent at least N bytes since the previous count
-//   send:TEXT  type TEXT (escapes \e, \r, \n, \\ and \xHH)
-//   count:NAME print "NAME BYTES": the bytes sent since the previous count (or the start)
+//   send:TEXT    type TEXT at once (escapes \e, \r, \n, \\ and \xHH); the clock starts
+//   screen:FILE  wait until the terminal shows the screen kept in FILE. With --learn, wait
+//                instead until the program has drawn something and then stayed quiet for a
+//                second, and keep that screen in FILE (and its text in FILE.txt)
+//   count:NAME   print "NAME BYTES MS": the bytes sent since the previous count (or the
+//                start), and the milliseconds from the last send (or the start) until the
+//                last screen was shown
 // After the steps the program is awaited (and killed after five seconds); the last line
-// printed is "maxrss KIB".
+// printed is "maxrss KIB". A screen that never shows ends the run with status 1.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -22,19 +26,31 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "bench/terminal_screen.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Long enough for the first page of the largest input; a screen that takes longer is lost.
+constexpr auto give_up_after = std::chrono::seconds(30);
+// While learning, a program this quiet has finished its frame.
+constexpr int learning_quiet_ms = 1000;
+
 struct Session {
     int master = -1;
     pid_t child = -1;
+    bench::TerminalScreen screen;
     std::size_t received = 0;  // since the last count
     bool ended = false;        // the terminal's other end is closed
+    Clock::time_point sent_at = Clock::now();
+    Clock::time_point shown_at = Clock::now();
 };
 
 int hex_value(char c) {
@@ -63,11 +79,12 @@ std::string unescaped(std::string_view text) {
     return bytes;
 }
 
-// Reads what is there within `timeout_ms`; false when nothing came.
+// Reads what is there within `timeout_ms` onto the screen; false when nothing came.
 bool drain(Session& session, int timeout_ms) {
     if (session.ended) return false;
     pollfd watched{session.master, POLLIN, 0};
     const int ready = poll(&watched, 1, timeout_ms);
+    if (ready < 0 && errno == EINTR) return false;
     if (ready <= 0) return false;
     char buffer[65536];
     const ssize_t got = read(session.master, buffer, sizeof buffer);
@@ -76,30 +93,70 @@ bool drain(Session& session, int timeout_ms) {
         return false;
     }
     session.received += static_cast<std::size_t>(got);
+    session.screen.feed(std::string_view(buffer, static_cast<std::size_t>(got)));
     return true;
 }
 
-void wait_quiet(Session& session, int quiet_ms) {
-    const auto give_up = Clock::now() + std::chrono::seconds(10);
-    const std::size_t before = session.received;
-    while (Clock::now() < give_up && !session.ended) {
-        const bool got = drain(session, quiet_ms);
-        if (!got && session.received > before) return;
-    }
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
-void wait_bytes(Session& session, std::size_t bytes) {
-    const auto give_up = Clock::now() + std::chrono::seconds(10);
-    while (session.received < bytes && Clock::now() < give_up && !session.ended) {
+bool write_file(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out.flush());
+}
+
+// Waits for the screen in `path`; the bytes already on their way when it shows count with it.
+bool wait_for_screen(Session& session, const std::string& path) {
+    bench::TerminalScreen wanted;
+    if (!wanted.read(read_file(path))) {
+        std::fprintf(stderr, "pty_run: %s holds no screen\n", path.c_str());
+        return false;
+    }
+    const auto give_up = Clock::now() + give_up_after;
+    while (!(session.screen == wanted)) {
+        if (session.ended || Clock::now() > give_up) {
+            std::fprintf(stderr, "pty_run: the screen of %s never showed\n", path.c_str());
+            return false;
+        }
         drain(session, 100);
     }
+    session.shown_at = Clock::now();
+    while (drain(session, 0)) {
+    }
+    return true;
 }
 
-void send_keys(const Session& session, const std::string& keys) {
+bool learn_screen(Session& session, const std::string& path) {
+    const auto give_up = Clock::now() + give_up_after;
+    const std::size_t before = session.received;
+    for (;;) {
+        if (session.ended || Clock::now() > give_up) {
+            std::fprintf(stderr, "pty_run: no screen to keep in %s\n", path.c_str());
+            return false;
+        }
+        const bool got = drain(session, learning_quiet_ms);
+        if (!got && session.received > before && session.screen.shows_text()) break;
+    }
+    session.shown_at = Clock::now();
+    return write_file(path, session.screen.serialized()) &&
+           write_file(path + ".txt", session.screen.text());
+}
+
+void send_keys(Session& session, const std::string& keys) {
+    session.sent_at = Clock::now();
     std::string_view rest = keys;
     while (!rest.empty()) {
         const ssize_t written = write(session.master, rest.data(), rest.size());
         if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && errno == EAGAIN) {
+            drain(session, 10);
+            continue;
+        }
         if (written <= 0) return;
         rest.remove_prefix(static_cast<std::size_t>(written));
     }
@@ -122,20 +179,42 @@ long await_end(Session& session) {
     }
 }
 
+bool run_step(Session& session, const std::string& step, bool learning) {
+    const auto colon = step.find(':');
+    const std::string verb = step.substr(0, colon);
+    const std::string value = colon == std::string::npos ? "" : step.substr(colon + 1);
+    if (verb == "send") {
+        send_keys(session, unescaped(value));
+    } else if (verb == "screen") {
+        return learning ? learn_screen(session, value) : wait_for_screen(session, value);
+    } else if (verb == "count") {
+        const std::chrono::duration<double, std::milli> took = session.shown_at - session.sent_at;
+        std::printf("%s %zu %.3f\n", value.c_str(), session.received, took.count());
+        session.received = 0;
+    } else {
+        std::fprintf(stderr, "pty_run: unknown step %s\n", step.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> steps;
     int i = 1;
+    const bool learning = i < argc && std::string_view(argv[i]) == "--learn";
+    if (learning) ++i;
+    std::vector<std::string> steps;
     for (; i < argc && std::string_view(argv[i]) != "--"; ++i) steps.emplace_back(argv[i]);
     if (i + 1 >= argc) {
-        std::fputs("usage: pty_run STEP... -- COMMAND ARGS...\n", stderr);
+        std::fputs("usage: pty_run [--learn] STEP... -- COMMAND ARGS...\n", stderr);
         return 2;
     }
     winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
+    size.ws_row = bench::TerminalScreen::rows;
+    size.ws_col = bench::TerminalScreen::columns;
     Session session;
+    session.sent_at = Clock::now();
     session.child = forkpty(&session.master, nullptr, nullptr, &size);
     if (session.child < 0) {
         std::perror("forkpty");
@@ -146,24 +225,12 @@ int main(int argc, char** argv) {
         std::perror(argv[i + 1]);
         _exit(127);
     }
+    bool shown = true;
     for (const auto& step : steps) {
-        const auto colon = step.find(':');
-        const std::string verb = step.substr(0, colon);
-        const std::string value = colon == std::string::npos ? "" : step.substr(colon + 1);
-        if (verb == "quiet") {
-            wait_quiet(session, std::atoi(value.c_str()));
-        } else if (verb == "until") {
-            wait_bytes(session, std::strtoull(value.c_str(), nullptr, 10));
-        } else if (verb == "send") {
-            send_keys(session, unescaped(value));
-        } else if (verb == "count") {
-            std::printf("%s %zu\n", value.c_str(), session.received);
-            session.received = 0;
-        } else {
-            std::fprintf(stderr, "pty_run: unknown step %s\n", step.c_str());
-            return 2;
-        }
+        shown = run_step(session, step, learning);
+        if (!shown) break;
     }
+    if (!shown) kill(session.child, SIGTERM);
     std::printf("maxrss %ld\n", await_end(session));
-    return 0;
+    return shown ? 0 : 1;
 }
