@@ -1,6 +1,7 @@
 // The operations through which the viewer reaches screen, keyboard and palette.
 //
-// Coordinates are 1-based: rows 1..25, columns 1..80. Colours are text attributes:
+// Coordinates are 1-based: rows 1..page_rows() (25, or 20 to 24 in a shorter window),
+// columns 1..80. Colours are text attributes:
 // foreground 0..15, background 0..7. Texts are code page 437 byte strings; every byte,
 // control bytes included, shows as its glyph.
 //
@@ -14,7 +15,10 @@
 
 namespace console {
 
+// The text mode's rows: 25 as on the old screen, fewer (down to 20) where the window is
+// shorter.
 inline constexpr int screen_rows = 25;
+inline constexpr int fewest_page_rows = 20;
 inline constexpr int screen_columns = 80;
 
 // One DAC entry: red, green and blue, 6 bits each (0..63).
@@ -52,8 +56,13 @@ public:
     virtual void end_line() = 0;
     // Column of the next write; 1 while a wrap is pending.
     virtual int cursor_column() const = 0;
-    // Waits for one key press and returns its whole text (1 or 2 bytes), without echo.
+    // Waits for one key press and returns its whole text (1 or 2 bytes), without echo; or
+    // the empty text when the page's row count changed meanwhile, so the page is drawn anew.
     virtual std::string wait_key() = 0;
+    // The text mode's row count, fewest_page_rows..screen_rows.
+    virtual int page_rows() const = 0;
+    // A quiet line below the page where the window has a row to spare (code page 437).
+    virtual void show_status(std::string_view text) = 0;
 
     // DAC index that attribute 1..15 shows, read from the attribute palette registers.
     virtual int dac_index(int attribute) = 0;

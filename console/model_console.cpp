@@ -13,9 +13,10 @@ void ModelConsole::set_foreground(int foreground) {
 std::string ModelConsole::wait_key() {
     ++keys_waited_;
     if (keys_.empty()) return "\x1b";
-    std::string key = std::move(keys_.front());
+    ScriptStep step = std::move(keys_.front());
     keys_.pop_front();
-    return key;
+    if (step.rows != 0) screen_.set_rows(step.rows);
+    return step.key;
 }
 
 }  // namespace console

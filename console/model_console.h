@@ -22,8 +22,11 @@ public:
     void end_line() override { screen_.end_line(); }
     int cursor_column() const override { return screen_.cursor_column(); }
     // Takes the next scripted key; once the script is used up every wait yields Esc, so a
-    // test that forgets a key still ends.
+    // test that forgets a key still ends. A scripted resize changes the row count and
+    // yields the empty text, as a terminal whose window changed does.
     std::string wait_key() override;
+    int page_rows() const override { return screen_.rows(); }
+    void show_status(std::string_view text) override { status_ = text; }
 
     int dac_index(int attribute) override { return palette_.dac_index(attribute); }
     Rgb6 read_dac(int index) override { return palette_.dac_entry(index); }
@@ -33,10 +36,13 @@ public:
     void set_line_output(LineOutput output) override { line_output_ = output; }
 
     // Appends keys to the script, each in the keyboard's byte form.
-    void press(std::string key) { keys_.push_back(std::move(key)); }
+    void press(std::string key) { keys_.push_back({std::move(key), 0}); }
+    // Appends a change of the window to `rows` page rows to the script.
+    void resize_to(int rows) { keys_.push_back({"", rows}); }
     std::size_t keys_waited() const { return keys_waited_; }
     std::size_t keys_left() const { return keys_.size(); }
     LineOutput line_output() const { return line_output_; }
+    const std::string& status() const { return status_; }
 
     const TextScreen& screen() const { return screen_; }
     TextScreen& screen() { return screen_; }
@@ -46,7 +52,12 @@ public:
 private:
     TextScreen screen_;
     VideoPalette palette_;
-    std::deque<std::string> keys_;
+    struct ScriptStep {
+        std::string key;
+        int rows = 0;  // a resize to that many rows; 0 for a key
+    };
+    std::deque<ScriptStep> keys_;
+    std::string status_;
     std::size_t keys_waited_ = 0;
     LineOutput line_output_ = LineOutput::diagnostics;
 };

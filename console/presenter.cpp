@@ -3,6 +3,7 @@
 #include <span>
 
 #include "console/colour_sweeps.h"
+#include "console/cp437.h"
 #include "console/in_order_painter.h"
 
 namespace console {
@@ -20,22 +21,47 @@ RowChange change_of_row(const Frame& next, const Frame* shown, int row) {
     return row_change(row, next_row, {&shown->cells[index_of(row, 1)], screen_columns});
 }
 
-bool page_fits(TerminalSize size) {
-    return size.rows >= screen_rows && size.columns >= screen_columns;
+bool page_fits(const TextScreen& screen, TerminalSize size) {
+    return size.rows >= screen.rows() && size.columns >= screen_columns;
 }
 
+// Two lines: what the full page needs, and what still works and which key quits.
 std::string notice_text(TerminalSize size) {
-    return "ctview braucht 80 x 25, das Fenster hat " + std::to_string(size.columns) + " x " +
-           std::to_string(size.rows);
+    std::string notice;
+    const auto add_line = [&](const std::string& line) {
+        append_cp437_as_utf8(line.substr(0, static_cast<std::size_t>(size.columns)), notice);
+    };
+    add_line("ctview braucht 80 x 25, das Fenster hat " + std::to_string(size.columns) + " x " +
+             std::to_string(size.rows));
+    if (size.rows >= 2) {
+        notice += "\r\n";
+        add_line("Ab 80 x 20 zeigt es k\x81rzere Seiten. Esc oder q beendet ctview.");
+    }
+    return notice;
+}
+
+// The status row: the text cut to the row, in the grey of the page's text on black, from
+// fixed colours so that a file's colour definitions never tint it.
+void fill_status_row(std::string_view status, ColourMode mode, Frame& frame) {
+    const ShownCell blank{' ', terminal_colour(Rgb6{42, 42, 42}, mode),
+                          terminal_colour(Rgb6{0, 0, 0}, mode)};
+    for (int column = 1; column <= screen_columns; ++column) {
+        ShownCell cell = blank;
+        const auto at = static_cast<std::size_t>(column - 1);
+        if (at < status.size()) cell.glyph = static_cast<std::uint8_t>(status[at]);
+        frame.cells[index_of(frame.rows, column)] = cell;
+    }
 }
 
 }  // namespace
 
 Frame make_frame(const TextScreen& screen, const VideoPalette& palette, ColourMode mode,
-                 TerminalSize size) {
+                 TerminalSize size, std::string_view status) {
     Frame frame;
     frame.size = size;
-    frame.page_fits = page_fits(size);
+    frame.page_fits = page_fits(screen, size);
+    frame.page_rows = screen.rows();
+    frame.rows = frame.page_rows;
     // Only 16 colours can show at once, so each is looked up (and, with 256 colours, matched
     // to the nearest) once per frame rather than once per cell.
     std::array<TerminalColour, 16> colours;
@@ -43,7 +69,7 @@ Frame make_frame(const TextScreen& screen, const VideoPalette& palette, ColourMo
         colours[static_cast<std::size_t>(attribute)] =
             terminal_colour(palette.colour_of(attribute), mode);
     }
-    for (int row = 1; row <= screen_rows; ++row) {
+    for (int row = 1; row <= frame.page_rows; ++row) {
         for (int column = 1; column <= screen_columns; ++column) {
             const Cell& cell = screen.cell(row, column);
             frame.cells[index_of(row, column)] = ShownCell{
@@ -53,12 +79,16 @@ Frame make_frame(const TextScreen& screen, const VideoPalette& palette, ColourMo
             };
         }
     }
+    if (!status.empty() && size.rows > frame.page_rows) {
+        frame.rows = frame.page_rows + 1;
+        fill_status_row(status, mode, frame);
+    }
     return frame;
 }
 
 std::string Presenter::present(const Frame& next) {
     std::string out;
-    if (!shown_ || shown_->page_fits != next.page_fits ||
+    if (!shown_ || shown_->page_fits != next.page_fits || shown_->rows != next.rows ||
         (!next.page_fits && shown_->size != next.size)) {
         out = repaint(next);
     } else if (next.page_fits) {
@@ -77,8 +107,7 @@ std::string Presenter::repaint(const Frame& next) {
     if (next.page_fits) {
         draw_cells(next, nullptr, out);
     } else {
-        const std::string notice = notice_text(next.size);
-        out += notice.substr(0, static_cast<std::size_t>(next.size.columns));
+        out += notice_text(next.size);
         pen_.cursor = {};
     }
     return out;
@@ -89,9 +118,9 @@ std::string Presenter::repaint(const Frame& next) {
 void Presenter::draw_cells(const Frame& next, const Frame* shown, std::string& out) {
     RowDrafts drafts;
     std::optional<RowChange> change = change_of_row(next, shown, 1);
-    for (int row = 1; row <= screen_rows; ++row) {
+    for (int row = 1; row <= next.rows; ++row) {
         std::optional<RowChange> following;
-        if (row < screen_rows) following = change_of_row(next, shown, row + 1);
+        if (row < next.rows) following = change_of_row(next, shown, row + 1);
         draw_row(*change, following ? commonest_glyph_colours(*following) : std::nullopt, drafts,
                  out);
         change = following;

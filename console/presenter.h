@@ -1,9 +1,11 @@
-// Shows the emulated 80 x 25 screen on a terminal during the full-screen phase.
+// Shows the emulated screen (80 x 25, or 20 to 24 rows in a shorter window) on a terminal
+// during the full-screen phase.
 //
 // A frame is what the terminal should show: every cell with its glyph and the colours its
 // attribute names through the attribute registers and the DAC, mirrored at the terminal's
-// top-left; or, while the window is smaller than 80 x 25, a short notice instead of a
-// cut-off page. The presenter keeps the frame it last sent and turns the next one into the
+// top-left, with a status row below where the window has room; or, while the window is
+// too small for the page, a short notice instead of a cut-off page. The presenter keeps
+// the frame it last sent and turns the next one into the
 // bytes that make the difference: only changed cells, colour only where it changes, the
 // cursor moved only where the next changed cell is not where the cursor already stands,
 // and nothing at all when nothing changed. Each row goes out in whichever of two ways is
@@ -36,11 +38,15 @@ struct Frame {
     // False while the window is too small for the page: the notice shows instead.
     bool page_fits = true;
     TerminalSize size{};
-    std::array<ShownCell, screen_rows * screen_columns> cells{};
+    int page_rows = screen_rows;  // the text mode's rows
+    int rows = screen_rows;       // page_rows, and one more for a status row below them
+    std::array<ShownCell, (screen_rows + 1) * screen_columns> cells{};
 };
 
+// The screen as it shows in a window of `size`; with a `status` text, in a quiet grey in
+// the row below the page where the window has one to spare.
 Frame make_frame(const TextScreen& screen, const VideoPalette& palette, ColourMode mode,
-                 TerminalSize size);
+                 TerminalSize size, std::string_view status = {});
 
 class Presenter {
 public:

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -127,7 +128,14 @@ void TerminalConsole::start_full_screen() {
     phase_ = Phase::full_screen;
     write_out(files_.screen, enter_full_screen);
     size_ = read_terminal_size(files_.screen).value_or(TerminalSize{screen_rows, screen_columns});
+    fit_page_to_window();
     presenter_.invalidate();
+}
+
+// A window too small for any page keeps the rows it had, for the notice shows instead.
+void TerminalConsole::fit_page_to_window() {
+    if (size_.columns < screen_columns || size_.rows < fewest_page_rows) return;
+    screen_.set_rows(std::min(size_.rows, screen_rows));
 }
 
 void TerminalConsole::enter_raw_mode() {
@@ -156,7 +164,8 @@ void TerminalConsole::leave_raw_mode() {
 
 void TerminalConsole::present() {
     if (phase_ != Phase::full_screen) return;
-    const std::string bytes = presenter_.present(make_frame(screen_, palette_, mode_, size_));
+    const std::string bytes =
+        presenter_.present(make_frame(screen_, palette_, mode_, size_, status_));
     if (!bytes.empty()) write_out(files_.screen, bytes);
 }
 
@@ -169,6 +178,14 @@ void TerminalConsole::take_signal_events() {
     const SignalEvents events = signals_.take_events();
     if (events.resized && phase_ == Phase::full_screen) {
         size_ = read_terminal_size(files_.screen).value_or(size_);
+        const int rows = screen_.rows();
+        fit_page_to_window();
+        if (screen_.rows() != rows) {
+            // The page is drawn anew for its new height before anything is shown.
+            presenter_.invalidate();
+            keys_.push_back("");
+            return;
+        }
     }
     if (events.resized || events.resumed) repaint();
 }

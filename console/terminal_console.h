@@ -5,8 +5,9 @@
 // cursor to the current line output (standard error, or the terminal), the model taking
 // every write as well. From the first clear_screen to close(), the alternate screen mirrors
 // the model; it is brought up to date whenever a key is awaited and none is waiting yet.
-// close() (and the destructor, and a signal that ends the program) leave the terminal as it
-// was found.
+// The model has as many rows as the window, 20 to 25; when a resize changes that, the key
+// wait ends with the empty text so that the page is drawn anew. close() (and the
+// destructor, and a signal that ends the program) leave the terminal as it was found.
 #pragma once
 
 #include <deque>
@@ -42,6 +43,8 @@ public:
     void end_line() override;
     int cursor_column() const override { return screen_.cursor_column(); }
     std::string wait_key() override;
+    int page_rows() const override { return screen_.rows(); }
+    void show_status(std::string_view text) override { status_ = text; }
 
     int dac_index(int attribute) override { return palette_.dac_index(attribute); }
     Rgb6 read_dac(int index) override { return palette_.dac_entry(index); }
@@ -67,6 +70,7 @@ private:
     void repaint();
     void take_signal_events();
     bool key_waiting();
+    void fit_page_to_window();
     std::string read_key();
     void read_key_bytes();
     void write_out(int fd, std::string_view bytes);
@@ -84,6 +88,7 @@ private:
     LineWriter diagnostics_writer_;
     LineWriter terminal_writer_;
     TerminalSize size_{screen_rows, screen_columns};
+    std::string status_;
     Phase phase_ = Phase::lines;
 };
 

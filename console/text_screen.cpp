@@ -13,13 +13,30 @@ constexpr std::size_t index_of(int row, int column) {
 
 TextScreen::TextScreen() = default;
 
+void TextScreen::set_rows(int rows) {
+    assert(rows >= fewest_page_rows && rows <= screen_rows);
+    if (rows == rows_) return;
+    if (rows > rows_) {
+        std::fill(cells_.begin() + static_cast<std::ptrdiff_t>(index_of(rows_ + 1, 1)),
+                  cells_.begin() + static_cast<std::ptrdiff_t>(index_of(rows + 1, 1)),
+                  Cell{' ', attribute_});
+    }
+    rows_ = rows;
+    if (row_ > rows_) {
+        row_ = rows_;
+        wrap_pending_ = false;
+    }
+    ++generation_;
+}
+
 const Cell& TextScreen::cell(int row, int column) const {
-    assert(row >= 1 && row <= screen_rows && column >= 1 && column <= screen_columns);
+    assert(row >= 1 && row <= rows_ && column >= 1 && column <= screen_columns);
     return cells_[index_of(row, column)];
 }
 
 void TextScreen::clear() {
-    cells_.fill(Cell{' ', attribute_});
+    std::fill(cells_.begin(), cells_.begin() + static_cast<std::ptrdiff_t>(index_of(rows_ + 1, 1)),
+              Cell{' ', attribute_});
     row_ = 1;
     column_ = 1;
     wrap_pending_ = false;
@@ -27,7 +44,7 @@ void TextScreen::clear() {
 }
 
 void TextScreen::place_cursor(int row, int column) {
-    row_ = std::clamp(row, 1, screen_rows);
+    row_ = std::clamp(row, 1, rows_);
     column_ = std::clamp(column, 1, screen_columns);
     wrap_pending_ = false;
 }
@@ -67,7 +84,7 @@ void TextScreen::put(std::uint8_t glyph) {
     }
     // Past column 80: on the bottom row the wrap waits for the next write, so that a text
     // ending in the last cell does not scroll the screen.
-    if (row_ == screen_rows) {
+    if (row_ == rows_) {
         wrap_pending_ = true;
     } else {
         ++row_;
@@ -77,7 +94,7 @@ void TextScreen::put(std::uint8_t glyph) {
 
 void TextScreen::next_row() {
     column_ = 1;
-    if (row_ == screen_rows) {
+    if (row_ == rows_) {
         scroll_up();
     } else {
         ++row_;
@@ -85,8 +102,9 @@ void TextScreen::next_row() {
 }
 
 void TextScreen::scroll_up() {
-    std::copy(cells_.begin() + screen_columns, cells_.end(), cells_.begin());
-    std::fill(cells_.end() - screen_columns, cells_.end(), Cell{' ', attribute_});
+    const auto end = cells_.begin() + static_cast<std::ptrdiff_t>(index_of(rows_ + 1, 1));
+    std::copy(cells_.begin() + screen_columns, end, cells_.begin());
+    std::fill(end - screen_columns, end, Cell{' ', attribute_});
     ++generation_;
 }
 

@@ -1,5 +1,6 @@
-// The emulated 80 x 25 colour text screen: cells, cursor with its pending wrap, and the
-// current attribute. Pure state, no I/O.
+// The emulated colour text screen of 80 columns and 25 rows (or 20 to 24 where the window
+// is shorter): cells, cursor with its pending wrap, and the current attribute. Pure
+// state, no I/O.
 //
 // Coordinates are 1-based. An attribute holds the foreground in bits 0..3 and the
 // background in bits 4..6.
@@ -29,6 +30,11 @@ class TextScreen {
 public:
     TextScreen();
 
+    int rows() const { return rows_; }
+    // The text mode with `rows` rows (fewest_page_rows..screen_rows): rows it loses are
+    // gone, rows it gains are blank, the cursor stays on the screen.
+    void set_rows(int rows);
+
     const Cell& cell(int row, int column) const;
     int cursor_row() const { return row_; }
     // Column of the next write: 1 while a wrap is pending.
@@ -51,6 +57,7 @@ private:
     void scroll_up();
 
     std::array<Cell, screen_rows * screen_columns> cells_{};
+    int rows_ = screen_rows;
     int row_ = 1;
     int column_ = 1;
     bool wrap_pending_ = false;

@@ -11,7 +11,6 @@ namespace viewer {
 
 namespace {
 
-constexpr int page_rows = console::screen_rows;
 constexpr int first_column = 3;
 // A plain line fills columns 3..78.
 constexpr std::size_t row_width = 76;
@@ -102,7 +101,8 @@ void draw_page(const LineStore& lines, const SlotTable& slots, LineNumber top,
                console::Console& console) {
     const int colour = colour_search(lines, slots, top);
     if (colour != 15) console.set_foreground(colour);
-    for (int row = 1; row <= page_rows; ++row) {
+    const int rows = console.page_rows();
+    for (int row = 1; row <= rows; ++row) {
         const std::string_view line = lines.line(top + row - 1);
         console.place_cursor(row, first_column);
         // Rows past the last line read as empty lines, which are plain.

@@ -206,6 +206,7 @@ std::optional<int> prepare_file(std::string_view tail, console::Console& console
         return exit_usage;
     }
 
+    file.name = name;
     file.saved = save_palette(console);
     if (auto stop = load_file(*path, file.lines, file.slots)) {
         write_error_report(*stop, console);
@@ -221,7 +222,7 @@ int run_viewer(std::string_view tail, console::Console& console) {
 
     console.set_line_output(console::LineOutput::terminal);
     report_overflow(file.overflow, console);
-    run_viewing_loop(file.lines, file.slots, console);
+    run_viewing_loop(file.lines, file.slots, console, file.name);
     run_exit_sequence(file.saved, console);
     return exit_viewed;
 }

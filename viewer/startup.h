@@ -40,6 +40,7 @@ void run_exit_sequence(const SavedPalette& saved, console::Console& console);
 // The file as start-up leaves it for showing: loaded, its definitions in slots and their
 // colours in the DAC.
 struct PreparedFile {
+    std::string name;  // as found, for the status row
     SavedPalette saved;
     LineStore lines;
     SlotTable slots;

@@ -1,5 +1,8 @@
 #include "viewer/viewing_loop.h"
 
+#include <algorithm>
+
+#include "console/cp437.h"
 #include "viewer/page_renderer.h"
 #include "viewer/palette_panel.h"
 
@@ -30,26 +33,37 @@ constexpr KeyRow key_table[] = {
     {"P"sv, KeyAction::palette_panel},
 };
 
-constexpr LineNumber page_lines = 25;
+// The top line that puts the file's last line in the last row.
+LineNumber last_top_line(LineNumber count, int rows) { return count - (rows - 1); }
 
-// The top line that puts the file's last line in row 25.
-LineNumber last_top_line(LineNumber count) { return count - (page_lines - 1); }
-
-LineNumber moved(LineNumber top, LineNumber count, KeyAction action) {
+LineNumber moved(LineNumber top, LineNumber count, KeyAction action, int rows) {
+    const LineNumber page = rows;
+    const LineNumber last = last_top_line(count, rows);
     switch (action) {
         case KeyAction::line_up: return top > 1 ? top - 1 : top;
-        case KeyAction::line_down: return top < last_top_line(count) ? top + 1 : top;
-        case KeyAction::page_up: return top > page_lines ? top - page_lines : 1;
+        case KeyAction::line_down: return top < last ? top + 1 : top;
+        case KeyAction::page_up: return top > page ? top - page : 1;
         case KeyAction::page_down:
-            if (top + page_lines <= last_top_line(count)) return top + page_lines;
-            return count > page_lines ? last_top_line(count) : top;
+            if (top + page <= last) return top + page;
+            return count > page ? last : top;
         case KeyAction::first_page: return 1;
-        case KeyAction::last_page: return count > page_lines ? last_top_line(count) : top;
+        case KeyAction::last_page: return count > page ? last : top;
         case KeyAction::none:
         case KeyAction::leave:
         case KeyAction::palette_panel: return top;
     }
     return top;
+}
+
+// The arrows are the glyphs of the bytes 0x18 and 0x19.
+constexpr std::string_view status_keys = "Esc/q Ende  P Palette  \x18\x19 bl\x84ttern";
+constexpr std::size_t status_margin = 2;
+
+std::string shown_lines(LineNumber top, LineNumber count, int rows) {
+    if (count < 1) return "keine Zeilen";
+    const LineNumber last = std::min<LineNumber>(top + rows - 1, count);
+    return "Zeilen " + std::to_string(top) + "-" + std::to_string(last) + " von " +
+           std::to_string(count);
 }
 
 }  // namespace
@@ -61,16 +75,41 @@ KeyAction key_action(std::string_view key) {
     return KeyAction::none;
 }
 
-LineNumber move_top_line(LineNumber top, LineNumber count, std::string_view key) {
-    return moved(top, count, key_action(key));
+LineNumber move_top_line(LineNumber top, LineNumber count, std::string_view key, int rows) {
+    return moved(top, count, key_action(key), rows);
 }
 
-void run_viewing_loop(const LineStore& lines, const SlotTable& slots, console::Console& console) {
+LineNumber clamp_top_line(LineNumber top, LineNumber count, int rows) {
+    return std::clamp<LineNumber>(top, 1, std::max<LineNumber>(1, last_top_line(count, rows)));
+}
+
+// The lines shown come first, then the keys, then as much of the name as fits.
+std::string status_line(std::string_view name, LineNumber top, LineNumber count, int rows) {
+    const std::size_t width = console::screen_columns - status_margin;
+    std::string tail = shown_lines(top, count, rows);
+    if (tail.size() + 2 + status_keys.size() <= width) tail += "  " + std::string(status_keys);
+    const std::size_t room = tail.size() + 2 < width ? width - tail.size() - 2 : 0;
+    std::string shown_name = console::cp437_from_utf8(name);
+    if (shown_name.size() > room) {
+        // The end of a long name says the most: the file itself.
+        shown_name = room > 3 ? "..." + shown_name.substr(shown_name.size() - (room - 3)) : "";
+    }
+    std::string line(status_margin, ' ');
+    if (!shown_name.empty()) line += shown_name + "  ";
+    line += tail;
+    return line.substr(0, console::screen_columns);
+}
+
+void run_viewing_loop(const LineStore& lines, const SlotTable& slots, console::Console& console,
+                      std::string_view name) {
     const LineNumber count = lines.count();
     LineNumber top = 1;
     console.set_colours(15, 0);
     console.clear_screen();
     for (;;) {
+        const int rows = console.page_rows();
+        top = clamp_top_line(top, count, rows);
+        console.show_status(status_line(name, top, count, rows));
         console.set_foreground(15);
         draw_page(lines, slots, top, console);
         const std::string key = console.wait_key();
@@ -79,7 +118,7 @@ void run_viewing_loop(const LineStore& lines, const SlotTable& slots, console::C
         if (action == KeyAction::palette_panel) {
             show_palette_panel(slots, console);
         } else {
-            top = moved(top, count, action);
+            top = moved(top, count, action, rows);
         }
     }
 }

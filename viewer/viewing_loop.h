@@ -4,6 +4,7 @@
 // two bytes 0, 80.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
@@ -27,10 +28,21 @@ enum class KeyAction {
 // What a key (its whole text) does; keys outside the table do nothing.
 KeyAction key_action(std::string_view key);
 
-// The top line after `key` (its whole text), for a file of `count` lines. The top line
-// stays within 1..max(1, count - 24), so the last line never stands above row 25.
-LineNumber move_top_line(LineNumber top, LineNumber count, std::string_view key);
+// The top line after `key` (its whole text), for a file of `count` lines on a page of
+// `rows` rows. The top line stays within 1..max(1, count - (rows - 1)), so the last line
+// never stands above the last row.
+LineNumber move_top_line(LineNumber top, LineNumber count, std::string_view key,
+                         int rows = console::screen_rows);
 
-void run_viewing_loop(const LineStore& lines, const SlotTable& slots, console::Console& console);
+// `top` brought within 1..max(1, count - (rows - 1)), as after the page's height changed.
+LineNumber clamp_top_line(LineNumber top, LineNumber count, int rows);
+
+// The status row below the page: the file's name (its end, where it is long), the lines
+// the page shows of how many, and the keys; at most one row wide, code page 437.
+std::string status_line(std::string_view name, LineNumber top, LineNumber count, int rows);
+
+// `name` (UTF-8, as the system gives it) labels the status row.
+void run_viewing_loop(const LineStore& lines, const SlotTable& slots, console::Console& console,
+                      std::string_view name = {});
 
 }  // namespace viewer

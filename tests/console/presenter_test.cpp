@@ -128,13 +128,51 @@ TEST_F(PresenterTest, SmallWindowShowsANoticeUntilThePageFitsAgain) {
     screen.write_text("page");
     present();
     const std::string notice = present({24, 80});
-    EXPECT_EQ(notice, "\x1b[0m\x1b[H\x1b[2Jctview braucht 80 x 25, das Fenster hat 80 x 24");
+    EXPECT_EQ(notice,
+              "\x1b[0m\x1b[H\x1b[2Jctview braucht 80 x 25, das Fenster hat 80 x 24\r\n"
+              "Ab 80 x 20 zeigt es k\u00FCrzere Seiten. Esc oder q beendet ctview.");
     EXPECT_EQ(present({24, 80}), "");
     EXPECT_EQ(present({20, 30}),
-              "\x1b[0m\x1b[H\x1b[2Jctview braucht 80 x 25, das Fe");  // cut at the edge
+              "\x1b[0m\x1b[H\x1b[2Jctview braucht 80 x 25, das Fe\r\n"
+              "Ab 80 x 20 zeigt es k\u00FCrzere Se");  // cut at the edge
+    EXPECT_EQ(present({1, 30}), "\x1b[0m\x1b[H\x1b[2Jctview braucht 80 x 25, das Fe");
     const std::string back = present({30, 100});
     EXPECT_EQ(back.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
     EXPECT_NE(back.find("page"), std::string::npos);
+}
+
+TEST_F(PresenterTest, AShorterTextModeFitsAShorterWindow) {
+    screen.set_rows(20);
+    screen.place_cursor(20, 1);
+    screen.write_text("last row");
+    const std::string page = present({20, 80});
+    EXPECT_NE(page.find("last row"), std::string::npos);
+    EXPECT_EQ(page.find("braucht"), std::string::npos);
+    EXPECT_NE(present({19, 80}).find("braucht"), std::string::npos);
+    EXPECT_NE(present({20, 79}).find("braucht"), std::string::npos);
+}
+
+TEST_F(PresenterTest, TheStatusRowShowsBelowThePageOnlyWhereARowIsSpare) {
+    screen.set_attribute(make_attribute(15, 0));
+    screen.write_text("page");
+    const auto with_status = [&](TerminalSize size, std::string_view status) {
+        return presenter.present(make_frame(screen, palette, ColourMode::indexed256, size, status));
+    };
+    EXPECT_EQ(with_status(full_size, "Zeilen 1-25").find("Zeilen"), std::string::npos);
+    const Frame frame = make_frame(screen, palette, ColourMode::indexed256, {26, 80}, "Zeilen");
+    EXPECT_EQ(frame.page_rows, 25);
+    EXPECT_EQ(frame.rows, 26);
+    EXPECT_EQ(frame.cells[25 * 80].glyph, 'Z');
+    EXPECT_EQ(frame.cells[25 * 80 + 6].glyph, ' ');
+    EXPECT_NE(with_status({26, 80}, "Zeilen 1-25").find("Zeilen 1-25"), std::string::npos);
+    EXPECT_EQ(with_status({26, 80}, "Zeilen 1-25"), "");
+    EXPECT_EQ(with_status({40, 100}, "Zeilen 1-25"), "");
+    const std::string changed = with_status({26, 80}, "Zeilen 2-26");
+    EXPECT_EQ(changed.find("page"), std::string::npos) << "the page itself was sent again";
+    EXPECT_NE(changed.find('2'), std::string::npos);
+    // Attribute 7 redefined by the file does not tint the status row.
+    palette.set_dac_entry(palette.dac_index(7), 63, 0, 0);
+    EXPECT_EQ(with_status({26, 80}, "Zeilen 2-26").find("38;5;196"), std::string::npos);
 }
 
 TEST_F(PresenterTest, TrueColourSendsTheDacValuesWidened) {

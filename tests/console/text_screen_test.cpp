@@ -30,6 +30,48 @@ TEST(TextScreen, FullBottomRowWaitsWithTheScroll) {
     EXPECT_EQ(screen.cursor_column(), 2);
 }
 
+TEST(TextScreen, AShorterTextModeScrollsOnItsOwnLastRow) {
+    TextScreen screen;
+    screen.set_rows(20);
+    EXPECT_EQ(screen.rows(), 20);
+    screen.place_cursor(25, 1);
+    EXPECT_EQ(screen.cursor_row(), 20);
+    screen.place_cursor(19, 1);
+    screen.write_text("above");
+    screen.place_cursor(20, 1);
+    screen.write_text(std::string(80, 'x'));
+    EXPECT_TRUE(screen.wrap_pending());
+    screen.write_text("y");
+    EXPECT_EQ(row_text(screen, 19), std::string(80, 'x'));
+    EXPECT_EQ(row_text(screen, 20), "y" + std::string(79, ' '));
+    EXPECT_EQ(screen.cursor_row(), 20);
+    screen.end_line();
+    EXPECT_EQ(row_text(screen, 19), "y" + std::string(79, ' '));
+}
+
+TEST(TextScreen, ChangingTheRowsKeepsTheRowsBothHaveAndBlanksTheNewOnes) {
+    TextScreen screen;
+    screen.place_cursor(1, 1);
+    screen.write_text("top");
+    screen.place_cursor(25, 1);
+    screen.write_text(std::string(80, 'z'));
+    screen.set_rows(24);
+    EXPECT_EQ(screen.cursor_row(), 24);
+    EXPECT_FALSE(screen.wrap_pending());
+    screen.set_attribute(make_attribute(3, 0));
+    screen.set_rows(25);
+    EXPECT_EQ(row_text(screen, 1).substr(0, 3), "top");
+    EXPECT_EQ(row_text(screen, 25), std::string(80, ' '));
+    EXPECT_EQ(screen.cell(25, 1).attribute, make_attribute(3, 0));
+    // A clear blanks the rows of the text mode and no others.
+    screen.set_rows(20);
+    screen.clear();
+    screen.set_attribute(make_attribute(7, 0));
+    screen.set_rows(21);
+    EXPECT_EQ(screen.cell(20, 1).attribute, make_attribute(3, 0));
+    EXPECT_EQ(screen.cell(21, 1).attribute, make_attribute(7, 0));
+}
+
 TEST(TextScreen, PlacingTheCursorCancelsAPendingWrap) {
     TextScreen screen;
     screen.place_cursor(25, 1);

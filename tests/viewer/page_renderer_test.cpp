@@ -228,6 +228,28 @@ TEST_F(PageRenderer, CodedLineInRow25ScrollsTwoRows) {
     expect_screen(console_, expected);
 }
 
+TEST_F(PageRenderer, AShorterPageEndsAndScrollsOnItsOwnLastRow) {
+    console_.screen().set_rows(20);
+    SetUp();
+    std::vector<std::string> file;
+    for (int i = 1; i <= 19; ++i) file.push_back("line " + std::to_string(i));
+    file.push_back("\xA1" "e" + visible_text(100));
+    file.push_back("line 21 is not on the page");
+    draw(file);
+
+    const std::string text = visible_text(100);
+    ScreenPicture expected;
+    for (int r = 1; r <= 19; ++r) {
+        expected.glyphs[r - 1] = ".." + page_row(file[r]) + "..";
+        expected.colours[r - 1] = "88" + std::string(76, 'f') + "88";
+    }
+    expected.glyphs[18] = ".." + text.substr(0, 78);
+    expected.colours[18] = "88" + std::string(78, 'e');
+    expected.glyphs[19] = text.substr(78) + std::string(58, ' ');
+    expected.colours[19] = std::string(80, 'e');
+    expect_screen(console_, expected);
+}
+
 TEST_F(PageRenderer, RedrawKeepsColumnsOutsideThePage) {
     // A wrapped line leaves characters in columns 1, 2 and 80; a later page that does not
     // reach them leaves them standing.

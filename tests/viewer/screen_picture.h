@@ -60,7 +60,8 @@ struct ScreenPicture {
 
 inline ScreenPicture picture_of(const console::ModelConsole& console) {
     ScreenPicture picture;
-    for (int r = 1; r <= console::screen_rows; ++r) {
+    // Rows a shorter text mode lacks stay empty.
+    for (int r = 1; r <= console.screen().rows(); ++r) {
         for (int c = 1; c <= console::screen_columns; ++c) {
             const auto& cell = console.screen().cell(r, c);
             picture.glyphs[r - 1] += static_cast<char>(cell.glyph);
@@ -80,12 +81,12 @@ inline void expect_screen(const console::ModelConsole& console, const ScreenPict
 }
 
 // Fills every cell with dots in colour 8, so that each cell a test writes stands out and
-// each cell it leaves alone shows as kept. The cursor ends with a pending wrap at row 25,
+// each cell it leaves alone shows as kept. The cursor ends with a pending wrap in the last row,
 // which the next placement drops.
 inline void fill_with_dots(console::ModelConsole& console) {
     console.set_colours(8, 0);
     console.place_cursor(1, 1);
-    console.write_text(std::string(console::screen_rows * console::screen_columns, '.'));
+    console.write_text(std::string(console.page_rows() * console::screen_columns, '.'));
 }
 
 // `count` visible characters that tell their positions apart (no marker bytes).

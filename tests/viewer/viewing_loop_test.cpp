@@ -87,6 +87,66 @@ TEST(KeyTable, MovesTheTopLineWithinTheFile) {
     }
 }
 
+TEST(KeyTable, ShorterPagesMoveByTheirOwnHeight) {
+    const struct {
+        int rows;
+        LineNumber count;
+        LineNumber top;
+        std::string key;
+        LineNumber moved;
+    } cases[] = {
+        {24, 24, 1, end, 1},        {24, 24, 1, down, 1},      {24, 25, 1, end, 2},
+        {24, 25, 1, page_down, 2},  {24, 100, 1, page_down, 25}, {24, 100, 25, page_down, 49},
+        {24, 100, 73, page_down, 77}, {24, 100, 77, page_down, 77}, {24, 100, 40, end, 77},
+        {24, 100, 77, down, 77},    {24, 100, 76, down, 77},   {24, 100, 25, page_up, 1},
+        {24, 100, 30, page_up, 6},  {24, 100, 24, page_up, 1},
+        {20, 20, 1, page_down, 1},  {20, 21, 1, page_down, 2}, {20, 100, 1, page_down, 21},
+        {20, 100, 70, page_down, 81}, {20, 100, 80, end, 81},  {20, 100, 81, down, 81},
+        {20, 100, 30, page_up, 10}, {20, 0, 1, end, 1},
+        // The old screen's moves stay as they were.
+        {25, 100, 1, page_down, 26}, {25, 100, 40, end, 76},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(move_top_line(c.top, c.count, c.key, c.rows), c.moved)
+            << c.rows << " rows, n = " << c.count << ", t = " << c.top << ", key "
+            << testing::PrintToString(c.key);
+    }
+}
+
+TEST(KeyTable, ATopLineIsClampedToTheNewHeight) {
+    const struct {
+        LineNumber top, count;
+        int rows;
+        LineNumber clamped;
+    } cases[] = {
+        {76, 100, 25, 76}, {77, 100, 25, 76}, {77, 100, 24, 77}, {81, 100, 20, 81},
+        {81, 100, 24, 77}, {40, 100, 20, 40}, {1, 10, 20, 1},    {5, 10, 24, 1},
+        {1, 0, 25, 1},     {0, 100, 25, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(clamp_top_line(c.top, c.count, c.rows), c.clamped)
+            << "t = " << c.top << ", n = " << c.count << ", " << c.rows << " rows";
+    }
+}
+
+TEST(StatusLine, TheLinesShownTheKeysAndAsMuchOfTheNameAsFits) {
+    const std::string keys = "Esc/q Ende  P Palette  \x18\x19 bl\x84ttern";
+    EXPECT_EQ(status_line("brief.txt", 26, 1234, 25), "  brief.txt  Zeilen 26-50 von 1234  " + keys);
+    EXPECT_EQ(status_line("brief.txt", 1, 10, 25), "  brief.txt  Zeilen 1-10 von 10  " + keys);
+    EXPECT_EQ(status_line("", 1, 0, 25), "  keine Zeilen  " + keys);
+    EXPECT_EQ(status_line("\u00DCbersicht.txt", 1, 1, 25),
+              "  \x9A" "bersicht.txt  Zeilen 1-1 von 1  " + keys);
+    // A long name keeps its end; the row never grows past 80 columns.
+    const std::string long_name = "/home/anwender/archiv/texte/sehr/tief/brief.txt";
+    const std::string shown = status_line(long_name, 2976, 3000, 25);
+    EXPECT_EQ(shown.size(), 80u);
+    EXPECT_EQ(shown.substr(0, 5), "  ...");
+    EXPECT_NE(shown.find("/brief.txt  Zeilen 2976-3000 von 3000  " + keys), std::string::npos);
+    const std::string huge = status_line(long_name, 2'999'999'976, 3'000'000'000, 25);
+    EXPECT_LE(huge.size(), 80u);
+    EXPECT_NE(huge.find("Zeilen 2999999976-3000000000 von 3000000000"), std::string::npos);
+}
+
 // Takes a picture of the screen at every key wait, that is once per frame and once per
 // panel.
 class RecordingConsole : public console::ModelConsole {
@@ -173,6 +233,26 @@ TEST_F(ViewingLoop, TheKeyThatClosesThePanelIsNotActedOn) {
     // The next page removes the panel.
     EXPECT_EQ(rows_seen(7)[2], "line 7");
     EXPECT_EQ(console_.keys_left(), 1u);
+}
+
+TEST_F(ViewingLoop, AShorterPageMovesByItsHeightAndFollowsTheWindow) {
+    console_.screen().set_rows(24);
+    for (const auto& key : {page_down, end}) console_.press(key);
+    console_.resize_to(25);  // the top line 77 is kept, then clamped to 76
+    console_.press(home);
+    console_.press(page_down);
+    console_.resize_to(20);  // 26 is kept: it fits
+    console_.press(end);
+    console_.press(esc);
+    const LineStore lines = LineStore::from_lines(numbered_lines(100));
+    run_viewing_loop(lines, slots_, console_, "brief.txt");
+    EXPECT_EQ(rows_seen(1), (std::vector<std::string>{"line 1", "line 25", "line 77", "line 76",
+                                                       "line 1", "line 26", "line 26",
+                                                       "line 81"}));
+    EXPECT_EQ(console_.frames[2].glyphs[23].substr(2, 8), "line 100");
+    EXPECT_EQ(console_.frames[3].glyphs[24].substr(2, 8), "line 100");
+    EXPECT_EQ(console_.frames[7].glyphs[19].substr(2, 8), "line 100");
+    EXPECT_EQ(console_.status().substr(0, 37), "  brief.txt  Zeilen 81-100 von 100  E");
 }
 
 TEST_F(ViewingLoop, EmptyFileShowsBlankRows) {
