@@ -60,13 +60,18 @@ TEST(NumberRule, DacComponents) {
     }
 }
 
-TEST(NumberRule, QuotientsBeyondSixteenBitsGiveSomeByte) {
-    // Which byte is not settled; that one comes out at all, without undefined behaviour
-    // (the sanitizer build catches an out-of-range conversion), is what counts.
-    for (const char* text : {"9E9", "-9E9", "1E400", "-1E400", "9E99999999999", "&HFFFFFFFFFFFFFFFFFFFF"}) {
-        (void)dac_component(text);
+TEST(NumberRule, QuotientsBeyondSixteenBitsAreHeldAtTheRangeEnds) {
+    // The quotient's low byte, with a quotient past the 16-bit range held at its end rather
+    // than wrapped: 131072 / 4 is 32768, which would wrap to -32768 and give byte 0.
+    const std::vector<ComponentCase> cases = {
+        {"131068", 0xFF}, {"131072", 0xFF}, {"9E9", 0xFF},     {"1E400", 0xFF},
+        {"9E99999999999", 0xFF}, {"&HFFFFFFFFFFFFFFFFFFFF", 0xFF},
+        {"-131068", 0x01}, {"-131072", 0x00}, {"-131076", 0x00}, {"-9E9", 0x00},
+        {"-1E400", 0x00},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(dac_component(c.text), c.byte) << '"' << c.text << '"';
     }
-    EXPECT_EQ(dac_component("131068"), static_cast<std::uint8_t>(32767 & 0xFF));
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace viewer {
@@ -30,11 +32,22 @@ TEST(RunPieces, AFailingPieceFailsTheJobAfterTheOthersEnded) {
     EXPECT_EQ(ended, 3);
 }
 
-TEST(PieceCount, OnePieceForSmallJobs) {
-    EXPECT_EQ(piece_count(0, 1000), 1u);
-    EXPECT_EQ(piece_count(999, 1000), 1u);
-    EXPECT_GE(piece_count(std::size_t{1} << 40, 1000), 1u);
-    EXPECT_LE(piece_count(std::size_t{1} << 40, 1000), 16u);
+TEST(PieceCount, OnePerLeastBytesUpToOnePerCore) {
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t most = std::min<std::size_t>(cores, 16);
+    struct Case {
+        std::size_t bytes;
+        std::size_t least_bytes;
+        std::size_t pieces;  // before the limit of cores
+    };
+    const std::vector<Case> cases = {
+        {0, 1000, 1},    {999, 1000, 1},  {1000, 1000, 1}, {2999, 1000, 2},
+        {3000, 1000, 3}, {5000, 0, 1},    {std::size_t{1} << 40, 1000, most},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(piece_count(c.bytes, c.least_bytes), std::min(c.pieces, most))
+            << c.bytes << " bytes, " << c.least_bytes << " at least";
+    }
 }
 
 }  // namespace
