@@ -1,23 +1,73 @@
 # Installing like any other command-line tool: the programs to bin/, their manual pages to
-# share/man/man1/, the bundled sample to share/doc/ctview/; and a Debian package of the same.
+# share/man/man1/, the bundled sample and the copyright file to share/doc/ctview/, the shell
+# completions where bash-completion and zsh look for them; and a Debian package of the same.
 include(GNUInstallDirs)
 
 install(TARGETS ctview RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/man/ctview.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/samples/farben.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
+set(ctview_bash_completions ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+set(ctview_zsh_completions ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+install(FILES ${PROJECT_SOURCE_DIR}/completion/ctview.bash DESTINATION ${ctview_bash_completions}
+        RENAME ctview)
+install(FILES ${PROJECT_SOURCE_DIR}/completion/_ctview DESTINATION ${ctview_zsh_completions})
 
 if(TARGET fontconv)
   install(TARGETS fontconv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${PROJECT_SOURCE_DIR}/man/fontconv.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_SOURCE_DIR}/completion/fontconv.bash
+          DESTINATION ${ctview_bash_completions} RENAME fontconv)
+  install(FILES ${PROJECT_SOURCE_DIR}/completion/_fontconv DESTINATION ${ctview_zsh_completions})
 endif()
 
-set(CTVIEW_PACKAGE_MAINTAINER "ctview developers <ctview@example.org>"
-    CACHE STRING "Maintainer field of the Debian package")
+# The copyright file in Debian's machine-readable format, made from LICENSE so that the
+# licence text has one home.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE ctview_license)
+if(NOT ctview_license MATCHES "Copyright \\(c\\) ([^\n]+)\n\n(Permission [^\n].*[^\n])\n*$")
+  message(FATAL_ERROR "LICENSE holds no MIT licence with one copyright line")
+endif()
+set(ctview_copyright_holders ${CMAKE_MATCH_1})
+string(REPLACE "\n\n" "\n.\n" ctview_license_text "${CMAKE_MATCH_2}")
+string(REPLACE "\n" "\n " ctview_license_text "${ctview_license_text}")
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/copyright @ONLY CONTENT [=[
+Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: @PROJECT_NAME@
+
+Files: *
+Copyright: @ctview_copyright_holders@
+License: Expat
+ @ctview_license_text@
+]=])
+install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The one place that names the package's maintainer, for its control file and its changelog;
+# a packager gives theirs with -DCTVIEW_PACKAGE_MAINTAINER="Name <address>".
+set(CTVIEW_PACKAGE_MAINTAINER "The ctview authors <ctview@example.org>"
+    CACHE STRING "Maintainer of the Debian package, as Name <address>")
+if(NOT CTVIEW_PACKAGE_MAINTAINER MATCHES "^[^<>]*[^<> ] <[^<>@ ]+@[^<>@ ]+>$")
+  message(FATAL_ERROR "CTVIEW_PACKAGE_MAINTAINER is not 'Name <address>': '${CTVIEW_PACKAGE_MAINTAINER}'")
+endif()
+
+# The package's version is the newest entry of its changelog: the upstream part must be the
+# project's version, the Debian revision counts the packagings of that version.
+set(ctview_changelog_source ${PROJECT_SOURCE_DIR}/packaging/changelog.Debian.in)
+file(STRINGS ${ctview_changelog_source} ctview_changelog_top LIMIT_COUNT 1)
+if(NOT ctview_changelog_top MATCHES "^ctview \\(([^ )-]+)-([0-9]+)\\) ")
+  message(FATAL_ERROR "packaging/changelog.Debian.in opens with no entry 'ctview (VERSION-REVISION)'")
+endif()
+if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "packaging/changelog.Debian.in has no entry for version ${PROJECT_VERSION}")
+endif()
+set(ctview_debian_revision ${CMAKE_MATCH_2})
+configure_file(${ctview_changelog_source} ${PROJECT_BINARY_DIR}/changelog.Debian @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ctview)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${ctview_debian_revision})
 set(CPACK_PACKAGE_CONTACT ${CTVIEW_PACKAGE_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CTVIEW_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for DOS colour-text files, and a font converter")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "ctview shows code page 437 text files with inline attribute codes and\n"
@@ -32,21 +82,34 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
 
-# Debian ships manual pages compressed with gzip -9n; a plain `cmake --install` keeps them as
-# written, so they are compressed only in the package's staging tree.
-set(ctview_gzip_manpages ${PROJECT_BINARY_DIR}/cpack-gzip-manpages.cmake)
-file(CONFIGURE OUTPUT ${ctview_gzip_manpages} @ONLY CONTENT [=[
-set(man1 "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}/@CMAKE_INSTALL_MANDIR@/man1")
-file(GLOB pages "${man1}/*.1")
-foreach(page IN LISTS pages)
-  execute_process(COMMAND gzip -9nf ${page} RESULT_VARIABLE failed)
+# What Debian's own packaging tools do to the staging tree, left out of a plain
+# `cmake --install`: manual pages and the changelog compressed with gzip -9n (no name, no
+# time stamp), and the programs stripped of their symbols and of the compiler's .comment and
+# .note sections, as dh_strip does; and lintian's overrides, with the reason for each.
+#
+# lintian then reports no error, warning or info tag on the package but the one overridden.
+set(ctview_staging_script ${PROJECT_BINARY_DIR}/cpack-debian-staging.cmake)
+file(CONFIGURE OUTPUT ${ctview_staging_script} @ONLY CONTENT [=[
+set(usr "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE failed)
   if(failed)
-    message(FATAL_ERROR "gzip ${page}: ${failed}")
+    message(FATAL_ERROR "${ARGN}: ${failed}")
   endif()
+endfunction()
+file(COPY_FILE "@PROJECT_BINARY_DIR@/changelog.Debian" "${usr}/@CMAKE_INSTALL_DOCDIR@/changelog.Debian")
+file(MAKE_DIRECTORY "${usr}/@CMAKE_INSTALL_DATADIR@/lintian/overrides")
+file(COPY_FILE "@PROJECT_SOURCE_DIR@/packaging/lintian-overrides" "${usr}/@CMAKE_INSTALL_DATADIR@/lintian/overrides/ctview")
+file(GLOB pages "${usr}/@CMAKE_INSTALL_MANDIR@/man1/*.1")
+foreach(file IN LISTS pages ITEMS "${usr}/@CMAKE_INSTALL_DOCDIR@/changelog.Debian")
+  run(gzip -9nf "${file}")
+endforeach()
+file(GLOB programs "${usr}/@CMAKE_INSTALL_BINDIR@/*")
+foreach(program IN LISTS programs)
+  run("@CMAKE_STRIP@" --remove-section=.comment --remove-section=.note --strip-unneeded "${program}")
 endforeach()
 ]=])
-set(CPACK_PRE_BUILD_SCRIPTS ${ctview_gzip_manpages})
+set(CPACK_PRE_BUILD_SCRIPTS ${ctview_staging_script})
 
 include(CPack)

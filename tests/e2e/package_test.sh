@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installing: `cmake --install` puts the programs, the manual pages and the sample where a
-# Unix tool's belong, and the Debian package that cpack builds carries the right metadata and
-# unpacks into programs that run and pages that man shows without a warning.
+# Installing: `cmake --install` puts the programs, the manual pages, the sample, the copyright
+# file and the shell completions where a Unix tool's belong, and the Debian package that cpack
+# builds carries the right metadata, passes lintian, and installs into programs that run,
+# pages that man shows without a warning and completions that bash and zsh load by themselves.
+# The package is installed by dpkg into a folder of the test's own, with a database of its own,
+# so the test leaves the machine's packages alone and may run beside another.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
@@ -11,7 +14,9 @@ sample="$source_dir/samples/farben.txt"
 [[ -x "$E2E_BUILD/fontconv" ]] || e2e_fail "$E2E_BUILD/fontconv is not built"
 [[ -f "$E2E_BUILD/CPackConfig.cmake" ]] || e2e_fail "no CPackConfig.cmake in $E2E_BUILD"
 [[ -f "$sample" ]] || e2e_fail "no bundled sample $sample"
-for tool in cpack dpkg dpkg-deb man groff perl; do
+bash_completion_loader=/usr/share/bash-completion/bash_completion
+[[ -f "$bash_completion_loader" ]] || e2e_fail "bash-completion is not installed"
+for tool in cpack dpkg dpkg-deb man groff perl lintian readelf zsh; do
     command -v "$tool" >/dev/null || e2e_fail "$tool is not installed"
 done
 
@@ -44,17 +49,50 @@ expect_man_clean() {
         e2e_fail "man -l $page shows no NAME line for $name"
 }
 
+# expect_no_sections PROGRAM SECTION...: PROGRAM lacks each SECTION (.symtab: stripped).
+expect_no_sections() {
+    local sections program=$1 section
+    shift
+    sections=$(readelf -SW "$program") || e2e_fail "readelf cannot read $program"
+    for section in "$@"; do
+        ! grep -qF " $section " <<<"$sections" || e2e_fail "$program still has a $section section"
+    done
+}
+
+# expect_copyright FILE: Debian's machine-readable format, the holder and the licence text of
+# LICENSE, word for word.
+expect_copyright() {
+    local file=$1 holder
+    e2e_expect_equal "copyright format" \
+        "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" "$(head -n 1 "$file")"
+    holder=$(sed -n 's/^Copyright (c) //p' "$source_dir/LICENSE")
+    grep -qxF "Copyright: $holder" "$file" || e2e_fail "$file does not name '$holder'"
+    grep -qx 'License: Expat' "$file" || e2e_fail "$file does not name the MIT (Expat) licence"
+    diff <(sed -n '/^Permission/,$p' "$source_dir/LICENSE") \
+        <(sed -n '/^License: Expat$/,$p' "$file" | tail -n +2 | sed 's/^ //; s/^\.$//') >/dev/null ||
+        e2e_fail "the licence text in $file differs from LICENSE"
+}
+
 # --- cmake --install --------------------------------------------------------------------
 
 prefix="$E2E_WORK/prefix"
-cmake --install "$E2E_BUILD" --prefix "$prefix" >"$E2E_WORK/install.log" 2>&1 ||
+cmake --install "$E2E_BUILD" --strip --prefix "$prefix" >"$E2E_WORK/install.log" 2>&1 ||
     e2e_fail "cmake --install failed: $(cat "$E2E_WORK/install.log")"
+completions=(share/bash-completion/completions/ctview share/bash-completion/completions/fontconv
+             share/zsh/vendor-completions/_ctview share/zsh/vendor-completions/_fontconv)
 expect_files "$prefix" bin/ctview bin/fontconv share/man/man1/ctview.1 share/man/man1/fontconv.1 \
-    share/doc/ctview/farben.txt
+    share/doc/ctview/farben.txt share/doc/ctview/copyright "${completions[@]}"
 [[ -x "$prefix/bin/ctview" && -x "$prefix/bin/fontconv" ]] || e2e_fail "installed programs are not executable"
+expect_no_sections "$prefix/bin/ctview" .symtab
+expect_no_sections "$prefix/bin/fontconv" .symtab
+expect_copyright "$prefix/share/doc/ctview/copyright"
 cmp -s "$sample" "$prefix/share/doc/ctview/farben.txt" || e2e_fail "installed sample differs"
 expect_man_clean "$prefix/share/man/man1/ctview.1"
 expect_man_clean "$prefix/share/man/man1/fontconv.1"
+for page in "$prefix"/share/man/man1/*.1; do
+    MANWIDTH=80 man -l "$page" 2>/dev/null | sed -n '/^COPYRIGHT/,/^[A-Z]/p' | grep -q 'MIT' ||
+        e2e_fail "$(basename "$page") names no MIT licence in a COPYRIGHT section"
+done
 
 # --- the package ------------------------------------------------------------------------
 
@@ -74,16 +112,23 @@ for page in "$source_dir"/man/*.1; do
     grep -q "^\.TH [A-Z]* 1 [0-9-]* \"ctview $version\"" "$page" ||
         e2e_fail "$(basename "$page") does not name version $version in its .TH line"
 done
-e2e_expect_equal "package file name" "ctview_${version}_${architecture}.deb" "$(basename "$deb")"
+# The package's version is its changelog's newest entry: the project's version and a revision.
+package_version=$(sed -n '1s/^ctview (\([^)]*\)).*/\1/p' "$source_dir/packaging/changelog.Debian.in")
+[[ "$package_version" =~ ^"$version"-[0-9]+$ ]] ||
+    e2e_fail "the changelog's newest entry '$package_version' is not version $version"
+e2e_expect_equal "package file name" "ctview_${package_version}_${architecture}.deb" "$(basename "$deb")"
 
 dpkg-deb -I "$deb" >"$E2E_WORK/info" || e2e_fail "dpkg-deb -I cannot read the package"
 field() { dpkg-deb -f "$deb" "$1"; }
 e2e_expect_equal "Package" ctview "$(field Package)"
-e2e_expect_equal "Version" "$version" "$(field Version)"
+e2e_expect_equal "Version" "$package_version" "$(field Version)"
 e2e_expect_equal "Architecture" "$architecture" "$(field Architecture)"
 e2e_expect_equal "Section" utils "$(field Section)"
-[[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] ||
-    e2e_fail "Maintainer is not 'Name <address>': '$(field Maintainer)'"
+maintainer=$(field Maintainer)
+[[ "$maintainer" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] ||
+    e2e_fail "Maintainer is not 'Name <address>': '$maintainer'"
+e2e_expect_equal "Maintainer" \
+    "$(sed -n 's/^CTVIEW_PACKAGE_MAINTAINER:STRING=//p' "$E2E_BUILD/CMakeCache.txt")" "$maintainer"
 depends=$(field Depends)
 for library in libc6 libstdc++6; do
     [[ "$depends" == *"$library ("* ]] || e2e_fail "Depends lacks $library: '$depends'"
@@ -93,18 +138,42 @@ description=$(field Description)
 dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./md5sums | grep -q '^[0-9a-f]\{32\}  usr/bin/ctview$' ||
     e2e_fail "the package has no md5sums for its files"
 
+# lintian as a distribution runs it, info tags included: nothing but the overrides the
+# package carries, each with its reason.
+lintian --display-info --show-overrides "$deb" >"$E2E_WORK/lintian.out" 2>"$E2E_WORK/lintian.err" ||
+    e2e_fail "lintian failed: $(cat "$E2E_WORK/lintian.err" "$E2E_WORK/lintian.out")"
+! grep -vE '^[NO]:( |$)' "$E2E_WORK/lintian.out" || e2e_fail "lintian finds fault with the package"
+e2e_expect_equal "lintian overrides" "O: ctview: initial-upload-closes-no-bugs" \
+    "$(grep '^O: ' "$E2E_WORK/lintian.out" | sed 's/ \[.*//')"
+
+# dpkg installs the package into a folder and a database of the test's own; the Depends are
+# those of the machine's libraries, which the test does not install.
 root="$E2E_WORK/root"
-dpkg -x "$deb" "$root" || e2e_fail "dpkg -x failed"
+dpkg_db="$E2E_WORK/dpkg"
+mkdir -p "$root" "$dpkg_db/info" "$dpkg_db/updates" "$dpkg_db/triggers"
+touch "$dpkg_db/status" "$dpkg_db/available"
+private_dpkg() { dpkg --admindir="$dpkg_db" --instdir="$root" --force-not-root "$@"; }
+private_dpkg --force-depends -i "$deb" >"$E2E_WORK/dpkg.log" 2>&1 ||
+    e2e_fail "dpkg -i failed: $(cat "$E2E_WORK/dpkg.log")"
+e2e_expect_equal "package state" "install ok installed" \
+    "$(dpkg-query --admindir="$dpkg_db" -W -f='${Status}' ctview)"
 expect_files "$root" usr/bin/ctview usr/bin/fontconv usr/share/doc/ctview/farben.txt \
-    usr/share/man/man1/ctview.1.gz usr/share/man/man1/fontconv.1.gz
+    usr/share/man/man1/ctview.1.gz usr/share/man/man1/fontconv.1.gz \
+    usr/share/doc/ctview/copyright usr/share/doc/ctview/changelog.Debian.gz \
+    usr/share/lintian/overrides/ctview "${completions[@]/#/usr/}"
 cmp -s "$sample" "$root/usr/share/doc/ctview/farben.txt" || e2e_fail "packaged sample differs"
+expect_no_sections "$root/usr/bin/ctview" .symtab .comment
+expect_no_sections "$root/usr/bin/fontconv" .symtab .comment
+expect_copyright "$root/usr/share/doc/ctview/copyright"
+e2e_expect_equal "the changelog's newest entry signed by" "$maintainer" \
+    "$(zcat "$root/usr/share/doc/ctview/changelog.Debian.gz" | sed -n 's/^ -- \(.*>\)  .*/\1/p' | head -n 1)"
 
 # Pages compressed the way Debian's tools do it, without a file name or a time stamp.
-for page in "$root"/usr/share/man/man1/*.1.gz; do
+for page in "$root"/usr/share/man/man1/*.1.gz "$root"/usr/share/doc/ctview/changelog.Debian.gz; do
     gzip -t "$page" || e2e_fail "$page is no gzip file"
     e2e_expect_equal "gzip time stamp of $(basename "$page")" "00000000" \
         "$(od -An -tx1 -j4 -N4 "$page" | tr -d ' \n')"
-    expect_man_clean "$page"
+    [[ $page != *.1.gz ]] || expect_man_clean "$page"
 done
 for name in ctview fontconv; do
     e2e_expect_equal "man -w $name" "$root/usr/share/man/man1/$name.1.gz" \
@@ -140,21 +209,110 @@ done
 
 filtered="$E2E_WORK/farben.ans"
 status=0
-timeout 20 "$root/usr/bin/ctview" "$root/usr/share/doc/ctview/farben.txt" \
+timeout 20 env -u NO_COLOR "$root/usr/bin/ctview" "$root/usr/share/doc/ctview/farben.txt" \
     </dev/null >"$filtered" 2>"$E2E_WORK/ctview.err" || status=$?
 ((status != 124)) || e2e_fail "ctview with its output in a file did not end"
-if [[ ! -s "$filtered" ]] || grep -qF 'Textdatei als Parameter' "$filtered" "$E2E_WORK/ctview.err"; then
-    echo "NOTE ($(basename "$0")): ctview wrote no filter output (status $status); filter check skipped"
-else
-    e2e_expect_equal "ctview filter exit status" 0 "$status"
-    [[ ! -s "$E2E_WORK/ctview.err" ]] || e2e_fail "ctview filter wrote to stderr: $(cat "$E2E_WORK/ctview.err")"
-    iconv -f UTF-8 -t UTF-8 "$filtered" >/dev/null 2>&1 || e2e_fail "filter output is not UTF-8"
-    # Lines of the sample: line ends are CR or CR LF, the data ends at the first 0x1A.
-    expected_lines=$(perl -0777 -ne 's/\x1a.*//s; $n = () = /\r\n?/g;
-                                     $n++ if length && !/\r\n?\z/; print $n' "$sample")
-    e2e_expect_equal "filter output lines" "$expected_lines" "$(wc -l <"$filtered")"
-    grep -q $'\e\\[38;2;[0-9]*;[0-9]*;[0-9]*m' "$filtered" || e2e_fail "filter output has no 24-bit colour"
-    ! grep -qv $'\e\\[0m$' "$filtered" || e2e_fail "a filter output line does not end with a reset"
-    # The markers 0xA1 and 0xA2 never show as text: their glyphs mean a code was not consumed.
-    ! grep -q $'\xc3\xad\\|\xc3\xb3' "$filtered" || e2e_fail "filter output shows code markers"
-fi
+e2e_expect_equal "ctview filter exit status" 0 "$status"
+[[ ! -s "$E2E_WORK/ctview.err" ]] || e2e_fail "ctview filter wrote to stderr: $(cat "$E2E_WORK/ctview.err")"
+[[ -s "$filtered" ]] || e2e_fail "ctview wrote no filter output"
+iconv -f UTF-8 -t UTF-8 "$filtered" >/dev/null 2>&1 || e2e_fail "filter output is not UTF-8"
+# Lines of the sample: line ends are CR or CR LF, the data ends at the first 0x1A.
+expected_lines=$(perl -0777 -ne 's/\x1a.*//s; $n = () = /\r\n?/g;
+                                 $n++ if length && !/\r\n?\z/; print $n' "$sample")
+e2e_expect_equal "filter output lines" "$expected_lines" "$(wc -l <"$filtered")"
+grep -q $'\e\\[38;2;[0-9]*;[0-9]*;[0-9]*m' "$filtered" || e2e_fail "filter output has no 24-bit colour"
+! grep -qv $'\e\\[0m$' "$filtered" || e2e_fail "a filter output line does not end with a reset"
+# The markers 0xA1 and 0xA2 never show as text: their glyphs mean a code was not consumed.
+! grep -q $'\xc3\xad\\|\xc3\xb3' "$filtered" || e2e_fail "filter output shows code markers"
+
+# --- the packaged completions -----------------------------------------------------------
+
+folder="$E2E_WORK/folder"
+mkdir -p "$folder/TEXTE/Alt" "$folder/zwei"
+touch "$folder/BRIEF.TXT" "$folder/Brief2.txt" "$folder/bruno.dat" "$folder/mein brief.txt" \
+    "$folder/font.bin" "$folder/TEXTE/NOTIZ.TXT" "$folder/TEXTE/bild.png" \
+    "$folder/zwei/Brief.txt" "$folder/zwei/BRIEF.TXT"
+
+# expect_completion EXPECTED COMMAND WORD...: what the packaged bash completion of COMMAND
+# offers for the words (the last one being completed) in $folder, the offers joined by "|".
+expect_completion() {
+    local expected=$1 offered
+    shift
+    offered=$(cd "$folder" && LC_ALL=C bash --norc --noprofile -c '
+        source "$1" || exit 2
+        shift
+        [[ $(complete -p "$1") =~ -F\ ([^ ]+) ]] || exit 3
+        COMP_WORDS=("$@")
+        COMP_CWORD=$(($# - 1))
+        COMPREPLY=()
+        "${BASH_REMATCH[1]}" "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+        IFS="|"
+        printf "%s" "${COMPREPLY[*]}"' \
+        _ "$root/usr/share/bash-completion/completions/$1" "$@") ||
+        e2e_fail "the completion of $1 failed ($?)"
+    e2e_expect_equal "completion of '$*'" "$expected" "$offered"
+}
+
+# ctview's names as ctview finds them: without regard to case, typed lower case kept where
+# it names one entry alone, .txt first, then folders, then the rest.
+expect_completion 'brief.txt|brief2.txt|bruno.dat' ctview br
+expect_completion 'BRIEF.TXT|Brief2.txt|bruno.dat' ctview BR
+expect_completion 'BRIEF.TXT|Brief2.txt|mein brief.txt|TEXTE|zwei|bruno.dat|font.bin' ctview ''
+expect_completion 'texte/' ctview te
+expect_completion 'texte/notiz.txt' ctview texte/n
+expect_completion 'texte/NOTIZ.TXT|texte/Alt/|texte/bild.png' ctview texte/
+expect_completion 'zwei/BRIEF.TXT|zwei/Brief.txt' ctview zwei/br
+expect_completion 'mein brief.txt' ctview 'mein\ b'
+expect_completion '--png|--page' ctview --p
+expect_completion '--html|--png|--page|--font|--help|--version|--' ctview -
+expect_completion '' ctview -- --h
+expect_completion '' ctview --page ''
+expect_completion '' ctview --help ''
+# The image and the font are opened as given: their names keep their own spelling.
+expect_completion 'TEXTE/bild.png|TEXTE/Alt|TEXTE/NOTIZ.TXT' ctview --png TEXTE/
+expect_completion '' ctview --png texte/
+# fontconv: its two names, or an option alone.
+expect_completion '--help|--version' fontconv --
+expect_completion 'font.bin' fontconv fo
+expect_completion 'font.bin' fontconv font.bin fo
+expect_completion '' fontconv font.bin out fo
+expect_completion '' fontconv --version ''
+
+# A fresh interactive bash loads the packaged completion by itself, from the data folders it
+# is told of, and Tab completes the name that ctview then opens.
+typed="$E2E_WORK/typed"
+mkdir -p "$typed" "$E2E_WORK/home"
+printf '\xa1cHallo vom Brief\r\n' >"$typed/BRIEF.TXT"
+touch "$typed/notiz.dat"
+printf 'source %q\nPS1="$ "\n' "$bash_completion_loader" >"$E2E_WORK/bashrc"
+printf 'fpath=(%q $fpath)\nautoload -Uz compinit\ncompinit -u -D\nPS1="%%%% "\n' \
+    "$root/usr/share/zsh/vendor-completions" >"$E2E_WORK/home/.zshrc"
+session_env=$(printf '%q ' HOME="$E2E_WORK/home" PATH="$root/usr/bin:/usr/bin:/bin" \
+                XDG_DATA_DIRS="$root/usr/share" ZDOTDIR="$E2E_WORK/home")
+
+e2e_start_command "cd '$typed' && exec env $session_env bash --rcfile '$E2E_WORK/bashrc' -i"
+e2e_wait_for_line '$'
+e2e_tmux send-keys -t "$E2E_TARGET" -l 'ctview br' && e2e_keys Tab
+e2e_wait_for_line '$ ctview brief.txt'
+e2e_keys Enter
+e2e_wait_for 'Hallo vom Brief'
+e2e_keys Escape
+e2e_wait_for_line '$'
+e2e_tmux send-keys -t "$E2E_TARGET" -l 'fontconv --v' && e2e_keys Tab
+e2e_wait_for_line '$ fontconv --version'
+e2e_stop_server
+
+e2e_start_command "cd '$typed' && exec env $session_env zsh -i"
+e2e_wait_for_line '%'
+e2e_tmux send-keys -t "$E2E_TARGET" -l 'ctview br' && e2e_keys Tab
+e2e_wait_for_line '% ctview BRIEF.TXT'
+e2e_keys C-u
+e2e_tmux send-keys -t "$E2E_TARGET" -l 'ctview --ve' && e2e_keys Tab
+e2e_wait_for_line '% ctview --version'
+e2e_stop_server
+
+# --- removal ----------------------------------------------------------------------------
+
+private_dpkg -r ctview >"$E2E_WORK/dpkg.log" 2>&1 || e2e_fail "dpkg -r failed: $(cat "$E2E_WORK/dpkg.log")"
+left=$(find "$root" -mindepth 1 -not -type d)
+[[ -z "$left" ]] || e2e_fail "dpkg -r left files behind: $left"
