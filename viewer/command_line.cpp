@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 namespace viewer {
 
@@ -17,10 +18,54 @@ std::optional<std::string> set_version(CommandLine& line, std::string_view) {
     return std::nullopt;
 }
 
+std::optional<std::string> set_html(CommandLine& line, std::string_view) {
+    line.html = true;
+    return std::nullopt;
+}
+
+std::optional<std::string> set_png(CommandLine& line, std::string_view value) {
+    if (value.empty()) return "die Option --png braucht einen Dateinamen";
+    line.png = std::string(value);
+    return std::nullopt;
+}
+
+// The most pages asked for: far more than any file has, and no overflow in counting them.
+constexpr long long most_pages = 1'000'000'000'000LL;
+
+std::optional<std::string> set_page(CommandLine& line, std::string_view value) {
+    long long page = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), page);
+    if (error != std::errc() || end != value.data() + value.size() || page < 1 ||
+        page > most_pages) {
+        return "die Option --page braucht eine Seitenzahl ab 1";
+    }
+    line.page = page;
+    return std::nullopt;
+}
+
+std::optional<std::string> set_font(CommandLine& line, std::string_view value) {
+    if (value.empty()) return "die Option --font braucht einen Dateinamen";
+    line.font = std::string(value);
+    return std::nullopt;
+}
+
 constexpr std::array rules{
     OptionRule{"--help", "", "diese Hilfe", set_help},
     OptionRule{"--version", "", "Name und Version", set_version},
+    OptionRule{"--html", "", "die ganze Datei als Webseite auf die Standardausgabe", set_html},
+    OptionRule{"--png", "BILD", "eine Bildschirmseite als PNG-Bild in die Datei BILD", set_png},
+    OptionRule{"--page", "N", "mit --png: die Seite, die N-1mal Bild ab zeigt (sonst 1)", set_page},
+    OptionRule{"--font", "SCHRIFT", "mit --png: die 8x16-Schrift (sonst die der Konsole)",
+               set_font},
 };
+
+// Options that make sense only together, or not together.
+std::optional<std::string> combination_complaint(const CommandLine& line) {
+    if (line.html && line.png) return "--html und --png gehen nicht zusammen";
+    if (!line.png && line.page) return "die Option --page gilt nur mit --png";
+    if (!line.png && line.font) return "die Option --font gilt nur mit --png";
+    return std::nullopt;
+}
 
 constexpr std::string_view end_of_options = "--";
 
@@ -82,6 +127,8 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
         }
         if (auto complaint = rule->apply(line, value)) return CommandLineError{*complaint};
     }
+    if (line.show_help || line.show_version) return line;
+    if (auto complaint = combination_complaint(line)) return CommandLineError{*complaint};
     return line;
 }
 

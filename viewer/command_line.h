@@ -18,6 +18,10 @@ namespace viewer {
 struct CommandLine {
     bool show_help = false;
     bool show_version = false;
+    bool html = false;                // the file as a web page on standard output
+    std::optional<std::string> png;   // the file to write one screen to, as an image
+    std::optional<long long> page;    // the screen of that image, from 1
+    std::optional<std::string> font;  // the 8x16 font of that image
     std::vector<std::string> name_words;  // every word that is no option, in order
 };
 

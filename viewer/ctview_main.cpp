@@ -11,6 +11,7 @@
 
 #include "console/terminal_console.h"
 #include "viewer/command_line.h"
+#include "viewer/export_modes.h"
 #include "viewer/help_text.h"
 #include "viewer/startup.h"
 
@@ -30,7 +31,10 @@ int run(const viewer::CommandLine& line) {
     console::TerminalConsole terminal(console::find_terminal_files(),
                                       console::colour_mode_from(std::getenv("COLORTERM")));
     int status = 0;
-    if (isatty(STDOUT_FILENO)) {
+    if (line.html) {
+        std::signal(SIGPIPE, SIG_IGN);
+        status = viewer::run_html(tail, terminal, STDOUT_FILENO);
+    } else if (isatty(STDOUT_FILENO)) {
         status = viewer::run_viewer(tail, terminal);
     } else {
         // A reader that goes away (`ctview brief | head`) shows as EPIPE, a quiet end.

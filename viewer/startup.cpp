@@ -112,12 +112,12 @@ std::optional<std::string> resolve_directory(const std::string& directory) {
 constexpr int error_disk_full = 61;
 constexpr int error_device_failure = 57;
 
-ErrorStop output_error_stop(int code) {
-    const bool full = code == ENOSPC || code == EDQUOT;
-    return {full ? error_disk_full : error_device_failure, "in standard output"};
-}
-
 }  // namespace
+
+ErrorStop output_error_stop(int code, std::string_view output) {
+    const bool full = code == ENOSPC || code == EDQUOT;
+    return {full ? error_disk_full : error_device_failure, "in " + std::string(output)};
+}
 
 bool holds_wildcard(std::string_view name) {
     return name.find_first_of("*?") != std::string_view::npos;
@@ -237,7 +237,7 @@ int run_filter(std::string_view tail, console::Console& console, int output) {
         write_rendition(file.lines, file.slots, attribute_escapes(console), output);
     restore_palette(file.saved, console);
     if (written.end == OutputResult::End::failed) {
-        write_error_report(output_error_stop(written.error), console);
+        write_error_report(output_error_stop(written.error, "standard output"), console);
         return exit_error_stop;
     }
     return exit_viewed;

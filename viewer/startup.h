@@ -31,6 +31,9 @@ bool holds_wildcard(std::string_view name);
 // Why find_file found nothing for `name`, in code page 437 ("keine solche Datei").
 std::string why_not_found(const std::string& name);
 
+// The report of a failed write of the system's error `code` to `output` ("standard output").
+ErrorStop output_error_stop(int code, std::string_view output);
+
 void write_usage_screen(console::Console& console);
 // The line after the usage screen: the name looked for and why nothing matched.
 void write_missing_name(const std::string& name, console::Console& console);

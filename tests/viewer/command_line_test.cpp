@@ -79,6 +79,37 @@ TEST(CommandLine, TheTailAndStandardInput) {
     EXPECT_FALSE(names_standard_input(CommandLine{.name_words = {"-x"}}));
 }
 
+TEST(CommandLine, TheExports) {
+    const auto line_of = [](const Words& arguments) {
+        return std::get<CommandLine>(parse_command_line(arguments));
+    };
+    const CommandLine png = line_of({"--png", "a.png", "--page=3", "--font", "f.psf", "brief"});
+    EXPECT_EQ(png.png, "a.png");
+    EXPECT_EQ(png.page, 3);
+    EXPECT_EQ(png.font, "f.psf");
+    EXPECT_EQ(png.name_words, Words{"brief"});
+    EXPECT_TRUE(line_of({"brief", "--html"}).html);
+    EXPECT_FALSE(line_of({"brief"}).png);
+
+    const struct {
+        Words arguments;
+        std::string error;
+    } refused[] = {
+        {{"--png"}, "die Option --png braucht BILD"},
+        {{"--png="}, "die Option --png braucht einen Dateinamen"},
+        {{"--png", "a", "--page", "0"}, "die Option --page braucht eine Seitenzahl ab 1"},
+        {{"--png", "a", "--page", "2x"}, "die Option --page braucht eine Seitenzahl ab 1"},
+        {{"--png", "a", "--page", "99999999999999999999"},
+         "die Option --page braucht eine Seitenzahl ab 1"},
+        {{"--html", "--png", "a"}, "--html und --png gehen nicht zusammen"},
+        {{"--page", "2", "brief"}, "die Option --page gilt nur mit --png"},
+        {{"--html", "--font", "f", "brief"}, "die Option --font gilt nur mit --png"},
+    };
+    for (const auto& c : refused) {
+        EXPECT_EQ(parse(c.arguments).error, c.error) << testing::PrintToString(c.arguments);
+    }
+}
+
 TEST(HelpText, ListsEveryOptionAndFitsTheScreen) {
     const std::string help = help_text();
     for (const OptionRule& rule : option_rules()) {

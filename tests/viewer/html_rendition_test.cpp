@@ -1,0 +1,206 @@
+#include "viewer/html_rendition.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "console/model_console.h"
+#include "viewer/export_modes.h"
+#include "viewer/startup.h"
+
+namespace viewer {
+namespace {
+
+SlotTable slots_of(std::initializer_list<std::pair<int, std::string>> entries) {
+    SlotTable slots;
+    for (const auto& [attribute, text] : entries) slots.entry(attribute) = text;
+    return slots;
+}
+
+AttributeColours standard_colours() {
+    console::ModelConsole console;
+    return attribute_colours(attribute_escapes(console));
+}
+
+// The lines alone, without the document around them.
+std::string render_lines(const std::vector<std::string>& lines, const SlotTable& slots,
+                         const AttributeColours& colours, RenditionLayout layout = {1, 4096}) {
+    std::string out;
+    const bool finished = render_in_windows(LineStore::from_lines(lines), slots, HtmlStyle(colours),
+                                            [&](std::string_view piece) {
+                                                out += piece;
+                                                return true;
+                                            },
+                                            layout);
+    EXPECT_TRUE(finished);
+    return out;
+}
+
+TEST(HtmlRendition, RunsOfColourAndEscapedGlyphs) {
+    const AttributeColours colours = standard_colours();
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        SlotTable slots;
+        std::string expected;
+    } cases[] = {
+        {"plain text starts in colour 15", {"Hallo"}, {}, "<span class=c15>Hallo</span>\n"},
+        {"an empty line and a line of codes hold no run", {"", "\xA1" "4\xA1" "5"}, {}, "\n\n"},
+        {"colour carries over lines, plain and coded",
+         {"a\xA1" "9b", "plain", "", "\xA1" "2c"}, {},
+         "<span class=c15>a</span><span class=c9>b</span>\n<span class=c9>plain</span>\n\n"
+         "<span class=c2>c</span>\n"},
+        {"codes in a row make one run", {"a\xA1" "1\xA1" "4\xA1" "2b"}, {},
+         "<span class=c15>a</span><span class=c2>b</span>\n"},
+        {"a definition with a slot", {"a\xA2" "255128000b"}, slots_of({{1, "255128000"}}),
+         "<span class=c15>a</span><span class=c1>b</span>\n"},
+        {"a script shows as text",
+         {"<script>alert('x\"y')</script> & more"}, {},
+         "<span class=c15>&lt;script&gt;alert(&#39;x&quot;y&#39;)&lt;/script&gt; &amp; more"
+         "</span>\n"},
+        {"bytes HTML reads next to codes", {"<\xA1" "c>&"}, {},
+         "<span class=c15>&lt;</span><span class=c12>&gt;&amp;</span>\n"},
+        {"control bytes and code page 437 show as glyphs",
+         {std::string("\x00\x0A\x1B\x7F\x81\xDB", 6)}, {},
+         "<span class=c15> \xE2\x97\x99\xE2\x86\x90\xE2\x8C\x82\xC3\xBC\xE2\x96\x88</span>\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(render_lines(c.lines, c.slots, colours), c.expected) << c.what;
+    }
+}
+
+TEST(HtmlRendition, AttributesOfOneColourShareAClass) {
+    AttributeColours colours = standard_colours();
+    colours[9] = colours[3];
+    const std::string rendered = render_lines({"\xA1" "3a\xA1" "9b\xA1" "1c"}, {}, colours);
+    EXPECT_EQ(rendered, "<span class=c3>ab</span><span class=c1>c</span>\n");
+    EXPECT_EQ(HtmlStyle(colours).class_of(9), "c3");
+}
+
+// Every 25 lines a printed page of its own, however the file is cut into windows.
+TEST(HtmlRendition, PrintedPagesOfTwentyFiveLinesInAnyLayout) {
+    const AttributeColours colours = standard_colours();
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 2000; ++i) {
+        const std::string text = "line&" + std::to_string(i);
+        lines.push_back(i % 7 == 0 ? "\xA1" + std::to_string(i % 10) + text : text);
+    }
+    const std::string whole = render_lines(lines, {}, colours);
+    for (const RenditionLayout layout : {RenditionLayout{4, 64}, RenditionLayout{3, 1000}}) {
+        EXPECT_TRUE(render_lines(lines, {}, colours, layout) == whole) << layout.pieces;
+    }
+    const std::string page_break = "</span><span class=pg>";
+    std::size_t breaks = 0;
+    for (auto at = whole.find(page_break); at != std::string::npos;
+         at = whole.find(page_break, at + 1)) {
+        ++breaks;
+        const auto line_start = whole.find("line&amp;", at);
+        EXPECT_EQ((std::stoi(whole.substr(line_start + 9, 4)) - 1) % 25, 0);
+    }
+    EXPECT_EQ(breaks, 79u);
+    EXPECT_EQ(render_lines(std::vector<std::string>(25, "x"), {}, colours).find(page_break),
+              std::string::npos);
+    EXPECT_NE(render_lines(std::vector<std::string>(26, "x"), {}, colours).find(page_break),
+              std::string::npos);
+}
+
+TEST(HtmlDocument, StandsAloneWithAClassPerColourInUse) {
+    AttributeColours colours = standard_colours();
+    colours[1] = 0xFF8000;
+    const SlotTable slots = slots_of({{1, "255128000"}, {12, "!"}});
+    const LineStore lines = LineStore::from_lines(
+        {"\xA1" "c<b>", "\xA2" "255128000x\xA2" "000000001", "\xA1" "C"});
+    const std::bitset<attribute_count> in_use = colours_in_use(lines, slots);
+    EXPECT_EQ(in_use, std::bitset<attribute_count>((1u << 15) | (1u << 12) | (1u << 1)));
+
+    std::string page;
+    ASSERT_TRUE(render_html("<b>\x81.txt", lines, slots, colours, [&](std::string_view piece) {
+        page += piece;
+        return true;
+    }));
+    EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n"));
+    EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
+    EXPECT_NE(page.find("<title>&lt;b&gt;\xC3\xBC.txt</title>"), std::string::npos);
+    EXPECT_NE(page.find(".c1{color:#ff8000}\n.c12{color:#ff5555}\n.c15{color:#ffffff}\n</style>"),
+              std::string::npos);
+    EXPECT_EQ(page.find(".c7{"), std::string::npos);
+    EXPECT_NE(page.find("<pre><span class=pg><span class=c12>&lt;b&gt;</span>\n"
+                        "<span class=c1>x</span>\n\n</span></pre>\n</body>\n</html>\n"),
+              std::string::npos);
+    for (const char* outside : {"<script", "src=", "href=", "url(", "@import"}) {
+        EXPECT_EQ(page.find(outside), std::string::npos) << outside;
+    }
+}
+
+TEST(HtmlDocument, StopsWhenTheSinkDoes) {
+    const LineStore lines = LineStore::from_lines({"a", "b"});
+    std::size_t pieces = 0;
+    EXPECT_FALSE(render_html("x", lines, {}, standard_colours(), [&](std::string_view) {
+        ++pieces;
+        return false;
+    }));
+    EXPECT_EQ(pieces, 1u);
+}
+
+// run_html on real files: start-up as in the viewer, then the page.
+class HtmlMode : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/ctview-html-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
+
+    std::string run(const std::string& tail) {
+        const std::string out = (root_ / "out.html").string();
+        std::FILE* file = std::fopen(out.c_str(), "wb");
+        status_ = run_html(tail, console_, fileno(file));
+        std::fclose(file);
+        std::ifstream in(out, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+
+    std::filesystem::path root_;
+    console::ModelConsole console_;
+    int status_ = -1;
+};
+
+TEST_F(HtmlMode, TheFileInTheColoursItDefines) {
+    const auto name = root_ / "brief.txt";
+    std::ofstream(name, std::ios::binary) << "\xA2" "255128000Hallo\r\n\xA1" "cWelt\r\n";
+    const std::string page = run((root_ / "brief").string());
+    EXPECT_EQ(status_, 0);
+    EXPECT_NE(page.find("<title>brief.txt</title>"), std::string::npos);
+    EXPECT_NE(page.find(".c1{color:#ff8200}"), std::string::npos);
+    EXPECT_NE(page.find("<span class=c1>Hallo</span>\n<span class=c12>Welt</span>\n"),
+              std::string::npos);
+}
+
+TEST_F(HtmlMode, StartUpFailuresAsInTheViewer) {
+    EXPECT_EQ(run((root_ / "fehlt").string()), "");
+    EXPECT_EQ(status_, exit_usage);
+    std::ofstream(root_ / "lang.txt", std::ios::binary) << std::string(1007, 'x');
+    EXPECT_EQ(run((root_ / "lang").string()), "");
+    EXPECT_EQ(status_, exit_error_stop);
+}
+
+TEST_F(HtmlMode, AFailedWriteEndsWithAnErrorReport) {
+    std::ofstream(root_ / "kurz.txt", std::ios::binary) << "kurz\r\n";
+    const int fd = open("/dev/full", O_WRONLY);
+    if (fd < 0) GTEST_SKIP() << "no /dev/full";
+    status_ = run_html((root_ / "kurz").string(), console_, fd);
+    close(fd);
+    EXPECT_EQ(status_, exit_error_stop);
+    std::string report;
+    for (int c = 1; c <= 27; ++c) report += static_cast<char>(console_.screen().cell(1, c).glyph);
+    EXPECT_EQ(report, "Error 61 in standard output");
+}
+
+}  // namespace
+}  // namespace viewer

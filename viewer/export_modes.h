@@ -1,0 +1,19 @@
+// The exports: start-up as in the other modes (the usage screen, the error reports and
+// their statuses), then, instead of the viewing loop, the file as a web page or one
+// screen as an image. Nobody is there to read the too-many-colours message or press its
+// key, so neither comes; the surplus definitions keep the colour in force all the same.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+
+namespace viewer {
+
+// The whole file as a web page to the descriptor `output`. A reader that closes the pipe
+// early ends the run quietly; a failed write ends it with an error report.
+int run_html(std::string_view tail, console::Console& console, int output);
+
+}  // namespace viewer
