@@ -31,7 +31,10 @@ int run(const viewer::CommandLine& line) {
     console::TerminalConsole terminal(console::find_terminal_files(),
                                       console::colour_mode_from(std::getenv("COLORTERM")));
     int status = 0;
-    if (line.html) {
+    if (line.png) {
+        status = viewer::run_png(tail, terminal,
+                                 {*line.png, line.page.value_or(1), line.font});
+    } else if (line.html) {
         std::signal(SIGPIPE, SIG_IGN);
         status = viewer::run_html(tail, terminal, STDOUT_FILENO);
     } else if (isatty(STDOUT_FILENO)) {

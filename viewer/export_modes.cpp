@@ -1,8 +1,14 @@
 #include "viewer/export_modes.h"
 
+#include <variant>
+
+#include "console/model_console.h"
 #include "viewer/ansi_rendition.h"
+#include "viewer/console_font.h"
 #include "viewer/colour_slots.h"
 #include "viewer/html_rendition.h"
+#include "viewer/png_file.h"
+#include "viewer/png_rendition.h"
 #include "viewer/rendition_pieces.h"
 #include "viewer/startup.h"
 
@@ -16,7 +22,49 @@ std::string_view file_title(std::string_view name) {
     return slash == std::string_view::npos ? name : name.substr(slash + 1);
 }
 
+constexpr int error_no_console_font = 53;
+
+std::variant<ConsoleFont, ErrorStop> chosen_font(const std::optional<std::string>& font) {
+    if (font) return load_font(*font);
+    if (const auto system = find_system_font()) return load_font(*system);
+    return ErrorStop{error_no_console_font,
+                     "keine Konsolenschrift gefunden: --font SCHRIFT nennt eine"};
+}
+
+// A model console whose palette shows what `console`'s shows.
+void copy_palette(console::Console& console, console::ModelConsole& model) {
+    for (int a = 0; a < attribute_count; ++a) {
+        const console::Rgb6 colour = console.read_dac(console.dac_index(a));
+        model.write_dac(model.dac_index(a), colour.red, colour.green, colour.blue);
+    }
+}
+
+std::optional<ErrorStop> write_page_image(const PreparedFile& file, console::Console& console,
+                                          const PngRequest& request) {
+    const auto font = chosen_font(request.font);
+    if (const auto* stop = std::get_if<ErrorStop>(&font)) return *stop;
+    console::ModelConsole model;
+    copy_palette(console, model);
+    show_page(file.lines, file.slots, request.page, model);
+    const ScreenImage image =
+        screen_image(model.screen(), model.palette(), std::get<ConsoleFont>(font));
+    return write_png_file(image, request.path);
+}
+
 }  // namespace
+
+int run_png(std::string_view tail, console::Console& console, const PngRequest& request) {
+    PreparedFile file;
+    if (const auto status = prepare_file(tail, console, file)) return *status;
+
+    const std::optional<ErrorStop> stop = write_page_image(file, console, request);
+    restore_palette(file.saved, console);
+    if (stop) {
+        write_error_report(*stop, console);
+        return exit_error_stop;
+    }
+    return exit_viewed;
+}
 
 int run_html(std::string_view tail, console::Console& console, int output) {
     PreparedFile file;

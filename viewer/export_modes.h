@@ -16,4 +16,15 @@ namespace viewer {
 // early ends the run quietly; a failed write ends it with an error report.
 int run_html(std::string_view tail, console::Console& console, int output);
 
+// What the image export is asked for.
+struct PngRequest {
+    std::string path;                 // the image file to write
+    long long page = 1;               // the screen after page - 1 Page Downs
+    std::optional<std::string> font;  // the font file; none for the system's console font
+};
+
+// One screen of the file as a PNG image. Any failure leaves the image file as it was and
+// ends the run with an error report.
+int run_png(std::string_view tail, console::Console& console, const PngRequest& request);
+
 }  // namespace viewer

@@ -111,12 +111,19 @@ std::optional<std::string> resolve_directory(const std::string& directory) {
 // Error numbers of a failed write, in the numbering of the load phase's reports.
 constexpr int error_disk_full = 61;
 constexpr int error_device_failure = 57;
+constexpr int error_path_not_found = 76;
+constexpr int error_access_refused = 75;
 
 }  // namespace
 
 ErrorStop output_error_stop(int code, std::string_view output) {
-    const bool full = code == ENOSPC || code == EDQUOT;
-    return {full ? error_disk_full : error_device_failure, "in " + std::string(output)};
+    const std::string location = "in " + std::string(output);
+    switch (code) {
+        case ENOSPC: case EDQUOT: return {error_disk_full, location};
+        case ENOENT: case ENOTDIR: return {error_path_not_found, location};
+        case EACCES: case EPERM: case EROFS: case EISDIR: return {error_access_refused, location};
+        default: return {error_device_failure, location};
+    }
 }
 
 bool holds_wildcard(std::string_view name) {

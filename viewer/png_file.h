@@ -1,0 +1,16 @@
+// Writing an image as a PNG file, whole or not at all: the image goes to a new file beside
+// the target, which takes the target's place by a rename only once it is complete, so a
+// failure at any point leaves the target as it was.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "viewer/error_stop.h"
+#include "viewer/png_rendition.h"
+
+namespace viewer {
+
+std::optional<ErrorStop> write_png_file(const ScreenImage& image, const std::string& path);
+
+}  // namespace viewer
