@@ -142,7 +142,12 @@ dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./md5sums | grep -q '^[0-9a-f]\{32\}  u
 # package carries, each with its reason.
 lintian --display-info --show-overrides "$deb" >"$E2E_WORK/lintian.out" 2>"$E2E_WORK/lintian.err" ||
     e2e_fail "lintian failed: $(cat "$E2E_WORK/lintian.err" "$E2E_WORK/lintian.out")"
-! grep -vE '^[NO]:( |$)' "$E2E_WORK/lintian.out" || e2e_fail "lintian finds fault with the package"
+# A sanitized build leaves out fortify, whose checked copies would hide what the sanitizers
+# report: its package is for the tests alone.
+tolerated='^[NO]:( |$)'
+! grep -qx 'CTVIEW_SANITIZE:BOOL=ON' "$E2E_BUILD/CMakeCache.txt" ||
+    tolerated+='|^I: ctview: hardening-no-fortify-functions '
+! grep -vE "$tolerated" "$E2E_WORK/lintian.out" || e2e_fail "lintian finds fault with the package"
 e2e_expect_equal "lintian overrides" "O: ctview: initial-upload-closes-no-bugs" \
     "$(grep '^O: ' "$E2E_WORK/lintian.out" | sed 's/ \[.*//')"
 
