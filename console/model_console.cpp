@@ -2,11 +2,11 @@
 
 namespace console {
 
-void ModelConsole::set_colours(int foreground, int background) {
+void EmulatedConsole::set_colours(int foreground, int background) {
     screen_.set_attribute(make_attribute(foreground, background));
 }
 
-void ModelConsole::set_foreground(int foreground) {
+void EmulatedConsole::set_foreground(int foreground) {
     screen_.set_attribute(make_attribute(foreground, background_of(screen_.attribute())));
 }
 
@@ -15,7 +15,7 @@ std::string ModelConsole::wait_key() {
     if (keys_.empty()) return "\x1b";
     ScriptStep step = std::move(keys_.front());
     keys_.pop_front();
-    if (step.rows != 0) screen_.set_rows(step.rows);
+    if (step.rows != 0) screen().set_rows(step.rows);
     return step.key;
 }
 

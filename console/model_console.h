@@ -1,5 +1,7 @@
-// A console that is nothing but the model: the emulated screen and palette, with keys
-// taken from a script. The viewer's tests run on it; the terminal console builds on it.
+// The model behind both consoles: the emulated screen and palette, which every operation
+// of the viewer changes and nothing else. The model console adds keys taken from a script
+// and is what the viewer's tests run on; the terminal console builds on the same model and
+// shows it on a terminal.
 #pragma once
 
 #include <deque>
@@ -11,9 +13,10 @@
 
 namespace console {
 
-class ModelConsole : public Console {
+// A console whose screen and palette are the emulated ones; keys and the line output are
+// left to the console built on it.
+class EmulatedConsole : public Console {
 public:
-    void select_colour_text_mode() override {}
     void set_colours(int foreground, int background) override;
     void set_foreground(int foreground) override;
     void clear_screen() override { screen_.clear(); }
@@ -21,10 +24,6 @@ public:
     void write_text(std::string_view bytes) override { screen_.write_text(bytes); }
     void end_line() override { screen_.end_line(); }
     int cursor_column() const override { return screen_.cursor_column(); }
-    // Takes the next scripted key; once the script is used up every wait yields Esc, so a
-    // test that forgets a key still ends. A scripted resize changes the row count and
-    // yields the empty text, as a terminal whose window changed does.
-    std::string wait_key() override;
     int page_rows() const override { return screen_.rows(); }
     void show_status(std::string_view text) override { status_ = text; }
 
@@ -33,17 +32,8 @@ public:
     void write_dac(int index, std::uint8_t red, std::uint8_t green, std::uint8_t blue) override {
         palette_.set_dac_entry(index, red, green, blue);
     }
-    void set_line_output(LineOutput output) override { line_output_ = output; }
 
-    // Appends keys to the script, each in the keyboard's byte form.
-    void press(std::string key) { keys_.push_back({std::move(key), 0}); }
-    // Appends a change of the window to `rows` page rows to the script.
-    void resize_to(int rows) { keys_.push_back({"", rows}); }
-    std::size_t keys_waited() const { return keys_waited_; }
-    std::size_t keys_left() const { return keys_.size(); }
-    LineOutput line_output() const { return line_output_; }
     const std::string& status() const { return status_; }
-
     const TextScreen& screen() const { return screen_; }
     TextScreen& screen() { return screen_; }
     const VideoPalette& palette() const { return palette_; }
@@ -52,14 +42,32 @@ public:
 private:
     TextScreen screen_;
     VideoPalette palette_;
+    std::string status_;
+};
+
+class ModelConsole : public EmulatedConsole {
+public:
+    // Takes the next scripted key; once the script is used up every wait yields Esc, so a
+    // test that forgets a key still ends. A scripted resize changes the row count and
+    // yields the empty text, as a terminal whose window changed does.
+    std::string wait_key() override;
+    // Every write lands on the emulated screen, wherever a terminal would send it.
+    void set_line_output(LineOutput) override {}
+
+    // Appends keys to the script, each in the keyboard's byte form.
+    void press(std::string key) { keys_.push_back({std::move(key), 0}); }
+    // Appends a change of the window to `rows` page rows to the script.
+    void resize_to(int rows) { keys_.push_back({"", rows}); }
+    std::size_t keys_waited() const { return keys_waited_; }
+    std::size_t keys_left() const { return keys_.size(); }
+
+private:
     struct ScriptStep {
         std::string key;
         int rows = 0;  // a resize to that many rows; 0 for a key
     };
     std::deque<ScriptStep> keys_;
-    std::string status_;
     std::size_t keys_waited_ = 0;
-    LineOutput line_output_ = LineOutput::diagnostics;
 };
 
 }  // namespace console

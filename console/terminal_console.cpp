@@ -33,28 +33,20 @@ TerminalConsole::TerminalConsole(TerminalFiles files, ColourMode mode)
 
 TerminalConsole::~TerminalConsole() { close(); }
 
-void TerminalConsole::set_colours(int foreground, int background) {
-    screen_.set_attribute(make_attribute(foreground, background));
-}
-
-void TerminalConsole::set_foreground(int foreground) {
-    screen_.set_attribute(make_attribute(foreground, background_of(screen_.attribute())));
-}
-
 void TerminalConsole::clear_screen() {
     if (phase_ == Phase::lines) start_full_screen();
-    screen_.clear();
+    EmulatedConsole::clear_screen();
 }
 
 void TerminalConsole::write_text(std::string_view bytes) {
-    screen_.write_text(bytes);
+    EmulatedConsole::write_text(bytes);
     if (phase_ != Phase::lines) return;
-    const Rgb6 foreground = palette_.colour_of(foreground_of(screen_.attribute()));
+    const Rgb6 foreground = palette().colour_of(foreground_of(screen().attribute()));
     send_line_bytes(line_writer().write(bytes, terminal_colour(foreground, mode_)));
 }
 
 void TerminalConsole::end_line() {
-    screen_.end_line();
+    EmulatedConsole::end_line();
     if (phase_ == Phase::lines) send_line_bytes(line_writer().end_line());
 }
 
@@ -135,7 +127,7 @@ void TerminalConsole::start_full_screen() {
 // A window too small for any page keeps the rows it had, for the notice shows instead.
 void TerminalConsole::fit_page_to_window() {
     if (size_.columns < screen_columns || size_.rows < fewest_page_rows) return;
-    screen_.set_rows(std::min(size_.rows, screen_rows));
+    screen().set_rows(std::min(size_.rows, screen_rows));
 }
 
 void TerminalConsole::enter_raw_mode() {
@@ -165,7 +157,7 @@ void TerminalConsole::leave_raw_mode() {
 void TerminalConsole::present() {
     if (phase_ != Phase::full_screen) return;
     const std::string bytes =
-        presenter_.present(make_frame(screen_, palette_, mode_, size_, status_));
+        presenter_.present(make_frame(screen(), palette(), mode_, size_, status()));
     if (!bytes.empty()) write_out(files_.screen, bytes);
 }
 
@@ -178,9 +170,9 @@ void TerminalConsole::take_signal_events() {
     const SignalEvents events = signals_.take_events();
     if (events.resized && phase_ == Phase::full_screen) {
         size_ = read_terminal_size(files_.screen).value_or(size_);
-        const int rows = screen_.rows();
+        const int rows = screen().rows();
         fit_page_to_window();
-        if (screen_.rows() != rows) {
+        if (screen().rows() != rows) {
             // The page is drawn anew for its new height before anything is shown.
             presenter_.invalidate();
             keys_.push_back("");
