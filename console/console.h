@@ -40,8 +40,6 @@ class Console {
 public:
     virtual ~Console() = default;
 
-    // 80-column colour text; nothing changes when that is already in force.
-    virtual void select_colour_text_mode() = 0;
     virtual void set_colours(int foreground, int background) = 0;
     // Changes the foreground only; the background keeps its value.
     virtual void set_foreground(int foreground) = 0;

@@ -26,7 +26,6 @@ void TextScreen::set_rows(int rows) {
         row_ = rows_;
         wrap_pending_ = false;
     }
-    ++generation_;
 }
 
 const Cell& TextScreen::cell(int row, int column) const {
@@ -40,7 +39,6 @@ void TextScreen::clear() {
     row_ = 1;
     column_ = 1;
     wrap_pending_ = false;
-    ++generation_;
 }
 
 void TextScreen::place_cursor(int row, int column) {
@@ -68,7 +66,6 @@ void TextScreen::write_text(std::string_view bytes) {
         }
         put(static_cast<std::uint8_t>(bytes[i]));
     }
-    ++generation_;
 }
 
 void TextScreen::end_line() {
@@ -105,7 +102,6 @@ void TextScreen::scroll_up() {
     const auto end = cells_.begin() + static_cast<std::ptrdiff_t>(index_of(rows_ + 1, 1));
     std::copy(cells_.begin() + screen_columns, end, cells_.begin());
     std::fill(end - screen_columns, end, Cell{' ', attribute_});
-    ++generation_;
 }
 
 }  // namespace console

@@ -48,9 +48,6 @@ public:
     void write_text(std::string_view bytes);
     void end_line();
 
-    // Counts every change to the cells, so a presenter can tell cheaply that nothing moved.
-    std::uint64_t generation() const { return generation_; }
-
 private:
     void put(std::uint8_t glyph);
     void next_row();
@@ -62,7 +59,6 @@ private:
     int column_ = 1;
     bool wrap_pending_ = false;
     std::uint8_t attribute_ = 0x07;
-    std::uint64_t generation_ = 0;
 };
 
 }  // namespace console

@@ -196,7 +196,6 @@ void write_error_report(const ErrorStop& stop, console::Console& console) {
 }
 
 void run_exit_sequence(const SavedPalette& saved, console::Console& console) {
-    console.select_colour_text_mode();
     console.set_colours(7, 0);
     console.clear_screen();
     restore_palette(saved, console);
