@@ -23,6 +23,7 @@ constexpr std::size_t largest_font_bytes = std::size_t{1} << 22;
 // Error numbers of the font's reports, in the numbering of the load phase's.
 constexpr int error_font_not_found = 53;
 constexpr int error_no_font = 13;
+constexpr int error_access_refused = 75;
 constexpr int error_device_failure = 57;
 
 constexpr std::string_view gzip_magic = "\x1f\x8b";
@@ -243,6 +244,15 @@ std::optional<std::string> read_small_file(const std::string& path, int& error) 
     return bytes;
 }
 
+// The error number of a font file that cannot be read, from the system's error code.
+int font_error_number(int code) {
+    switch (code) {
+        case ENOENT: case ENOTDIR: return error_font_not_found;
+        case EACCES: case EPERM: case EISDIR: return error_access_refused;
+        default: return error_device_failure;
+    }
+}
+
 }  // namespace
 
 FontReading font_from_bytes(std::string_view bytes) {
@@ -257,10 +267,7 @@ std::variant<ConsoleFont, ErrorStop> load_font(const std::string& path) {
     int error = 0;
     const std::optional<std::string> bytes = read_small_file(path, error);
     const std::string location = "in Schrift " + path;
-    if (!bytes) {
-        const bool missing = error == ENOENT || error == ENOTDIR;
-        return ErrorStop{missing ? error_font_not_found : error_device_failure, location};
-    }
+    if (!bytes) return ErrorStop{font_error_number(error), location};
     FontReading font = font_from_bytes(*bytes);
     if (const auto* why = std::get_if<std::string>(&font)) {
         return ErrorStop{error_no_font, location + ": " + *why};

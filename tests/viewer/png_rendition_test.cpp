@@ -1,8 +1,12 @@
 #include "viewer/png_rendition.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -138,8 +142,8 @@ protected:
         return run_png((root_ / "brief").string(), console_,
                        {(root_ / out).string(), 1, std::move(font)});
     }
-    std::string image() const {
-        std::ifstream in(root_ / "bild.png", std::ios::binary);
+    std::string image(const std::string& name = "bild.png") const {
+        std::ifstream in(root_ / name, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), {});
     }
     std::size_t files() const {
@@ -175,6 +179,7 @@ TEST_F(PngMode, AnyFailureLeavesTheImageAsItWas) {
          "Error 53 in Schrift " + (root_ / "fehlt.psf").string()},
         {(root_ / "kaputt.psf").string(), "bild.png",
          "Error 13 in Schrift " + (root_ / "kaputt.psf").string() + ": PSF zu kurz"},
+        {root_.string(), "bild.png", "Error 75 in Schrift " + root_.string()},
         {(root_ / "font.bin").string(), "fehlt/bild.png",
          "Error 76 in " + (root_ / "fehlt/bild.png").string()},
     };
@@ -185,6 +190,66 @@ TEST_F(PngMode, AnyFailureLeavesTheImageAsItWas) {
         EXPECT_EQ(image(), "alt");
         EXPECT_EQ(files(), 4u) << c.report;
     }
+}
+
+// Files may grow no further than `bytes` while it lives, so that a write fails part of
+// the way through, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{bytes, saved_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*old_handler_)(int) = SIG_DFL;
+};
+
+TEST_F(PngMode, AWriteThatFailsHalfWayLeavesTheImageAsItWas) {
+    {
+        const FileSizeLimit limit(1000);
+        EXPECT_EQ(run((root_ / "font.bin").string()), exit_error_stop);
+    }
+    EXPECT_EQ(report(), "Error 57 in " + (root_ / "bild.png").string());
+    EXPECT_EQ(image(), "alt");
+    EXPECT_EQ(files(), 3u);
+}
+
+TEST_F(PngMode, ALinkStaysAndItsFileIsReplaced) {
+    std::filesystem::create_symlink("bild.png", root_ / "verweis.png");
+    chmod((root_ / "bild.png").c_str(), 0640);
+    EXPECT_EQ(run((root_ / "font.bin").string(), "verweis.png"), exit_viewed);
+    EXPECT_TRUE(std::filesystem::is_symlink(root_ / "verweis.png"));
+    EXPECT_TRUE(image().starts_with("\x89PNG\r\n\x1a\n"));
+    EXPECT_EQ(std::filesystem::status(root_ / "bild.png").permissions(),
+              std::filesystem::perms(0640));
+    EXPECT_EQ(files(), 4u);
+}
+
+// A pipe, a terminal or a device can only be written into; renaming a file over it would
+// take its place. The reader is there first, so the writer never waits for one, and the
+// image is small enough for the pipe to hold it whole.
+TEST_F(PngMode, WritesIntoWhatIsNoPlainFile) {
+    const auto pipe = root_ / "rohr";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(run((root_ / "font.bin").string(), "rohr"), exit_viewed);
+    std::string received(1 << 16, '\0');
+    const ssize_t got = read(reader, received.data(), received.size());
+    close(reader);
+    received.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    EXPECT_TRUE(received.starts_with("\x89PNG\r\n\x1a\n"));
+    EXPECT_TRUE(received.ends_with(std::string("IEND\xAE\x42\x60\x82", 8)));
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_EQ(files(), 4u);
 }
 
 }  // namespace
