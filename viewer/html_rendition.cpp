@@ -139,7 +139,8 @@ std::string html_opening(std::string_view name, const AttributeColours& colours,
                          std::bitset<attribute_count> in_use) {
     const HtmlStyle style(colours);
     std::string head(document_head);
-    head += "<title>" + html_text(name) + "</title>\n<style>\n";
+    // The name comes from the system, in UTF-8 where it is valid, as the viewer reads it.
+    head += "<title>" + html_text(console::cp437_from_utf8(name)) + "</title>\n<style>\n";
     head += page_style;
     std::bitset<attribute_count> written;
     for (int a = 0; a < attribute_count; ++a) {

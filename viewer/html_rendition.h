@@ -74,8 +74,8 @@ private:
 // every one that a code sets.
 std::bitset<attribute_count> colours_in_use(const LineStore& lines, const SlotTable& slots);
 
-// The document up to the first line: its head with the title `name` (the file's name) and
-// a class for each colour of `in_use`.
+// The document up to the first line: its head with the title `name` (the file's name as
+// the system gives it) and a class for each colour of `in_use`.
 std::string html_opening(std::string_view name, const AttributeColours& colours,
                          std::bitset<attribute_count> in_use);
 // The rest of the document after the last line.

@@ -126,6 +126,14 @@ TEST(HtmlDocument, StandsAloneWithAClassPerColourInUse) {
     EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n"));
     EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
     EXPECT_NE(page.find("<title>&lt;b&gt;\xC3\xBC.txt</title>"), std::string::npos);
+    // A name in UTF-8, as the system writes it, keeps its characters.
+    std::string named;
+    ASSERT_TRUE(render_html("\xC3\x9C" "bersicht.txt", lines, slots, colours,
+                            [&](std::string_view piece) {
+                                named += piece;
+                                return true;
+                            }));
+    EXPECT_NE(named.find("<title>\xC3\x9C" "bersicht.txt</title>"), std::string::npos);
     EXPECT_NE(page.find(".c1{color:#ff8000}\n.c12{color:#ff5555}\n.c15{color:#ffffff}\n</style>"),
               std::string::npos);
     EXPECT_EQ(page.find(".c7{"), std::string::npos);
