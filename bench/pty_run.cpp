@@ -8,7 +8,8 @@
 //   send:TEXT    type TEXT at once (escapes \e, \r, \n, \\ and \xHH); the clock starts
 //   screen:FILE  wait until the terminal shows the screen kept in FILE. With --learn, wait
 //                instead until the program has drawn something and then stayed quiet for a
-//                second, and keep that screen in FILE (and its text in FILE.txt)
+//                second, and keep that screen in FILE (and its text in FILE.txt); a screen
+//                that equals the one before ends the run
 //   count:NAME   print "NAME BYTES MS": the bytes sent since the previous count (or the
 //                start), and the milliseconds from the last send (or the start) until the
 //                last screen was shown
@@ -131,16 +132,25 @@ bool wait_for_screen(Session& session, const std::string& path) {
     return true;
 }
 
+// A screen that equals the one before the keys would let every measured run count nothing
+// (a key the program does not bind, answered with a bell): such a session is refused.
 bool learn_screen(Session& session, const std::string& path) {
     const auto give_up = Clock::now() + give_up_after;
     const std::size_t before = session.received;
+    const bench::TerminalScreen screen_before = session.screen;
     for (;;) {
         if (session.ended || Clock::now() > give_up) {
             std::fprintf(stderr, "pty_run: no screen to keep in %s\n", path.c_str());
             return false;
         }
         const bool got = drain(session, learning_quiet_ms);
-        if (!got && session.received > before && session.screen.shows_text()) break;
+        if (got || session.received == before || !session.screen.shows_text()) continue;
+        if (session.screen == screen_before) {
+            std::fprintf(stderr, "pty_run: the keys before %s changed nothing on the screen\n",
+                         path.c_str());
+            return false;
+        }
+        break;
     }
     session.shown_at = Clock::now();
     return write_file(path, session.screen.serialized()) &&
