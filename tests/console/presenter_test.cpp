@@ -5,6 +5,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/terminal_colour.h"
@@ -29,9 +30,21 @@ protected:
         return presenter.present(make_frame(screen, palette, mode, size));
     }
 
+    // Also feeds the bytes to `terminal`, which must then show exactly the frame: where
+    // several encodings are equally short, any of them may be sent.
+    std::string present_shown() {
+        const Frame frame = make_frame(screen, palette, ColourMode::indexed256, full_size);
+        const std::string bytes = presenter.present(frame);
+        terminal.feed(bytes);
+        EXPECT_EQ(terminal.faults(), std::vector<std::string>{});
+        EXPECT_EQ(terminal.differences_from(frame), std::vector<std::string>{});
+        return bytes;
+    }
+
     TextScreen screen;
     VideoPalette palette;
     Presenter presenter;
+    EmulatedTerminal terminal;
 };
 
 TEST_F(PresenterTest, FirstFrameRepaintsEverythingThenNothingWhenUnchanged) {
@@ -39,19 +52,22 @@ TEST_F(PresenterTest, FirstFrameRepaintsEverythingThenNothingWhenUnchanged) {
     const std::string first = present();
     EXPECT_EQ(first.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
     EXPECT_NE(first.find("hello"), std::string::npos);
-    EXPECT_EQ(count_of(first, "\x1b[38;5;"), 1);  // one colour for the whole screen
+    EXPECT_EQ(count_of(first, "38;5;"), 1);  // one foreground for the whole screen
     EXPECT_EQ(present(), "");
 }
 
 TEST_F(PresenterTest, OnlyChangedCellsAreSentWithOneMovePerRun) {
-    present();
+    present_shown();
     screen.place_cursor(3, 5);
     screen.write_text("abc");
     screen.place_cursor(3, 20);
     screen.write_text("d");
     screen.place_cursor(4, 1);
     screen.write_text("e");
-    EXPECT_EQ(present(), "\x1b[3;5Habc\x1b[20Gd\r\ne");
+    // Column 20 is as near by CHA as by CUF 12; the next row's start by CR LF.
+    const std::string bytes = present_shown();
+    EXPECT_EQ(bytes.size(), std::string_view("\x1b[3;5Habc\x1b[20Gd\r\ne").size()) << bytes;
+    EXPECT_EQ(count_of(bytes, "\x1b["), 2) << bytes;
 }
 
 TEST_F(PresenterTest, AFewUnchangedCellsAreWrittenAgainRatherThanMovedOver) {
@@ -71,12 +87,17 @@ TEST_F(PresenterTest, RewritingTheSameTextSendsNothing) {
 }
 
 TEST_F(PresenterTest, ColourIsSentOncePerRunAndAgainOnlyWhereItChanges) {
-    present();
+    present_shown();
     screen.set_attribute(make_attribute(10, 0));
     screen.write_text("green");
     screen.set_attribute(make_attribute(7, 1));
     screen.write_text("on blue");
-    EXPECT_EQ(present(), "\x1b[H\x1b[38;5;83mgreen\x1b[38;5;248;48;5;19mon blue");
+    // Foreground and background go in one sequence, in either order.
+    const std::string bytes = present_shown();
+    EXPECT_EQ(bytes.size(),
+              std::string_view("\x1b[H\x1b[38;5;83mgreen\x1b[38;5;248;48;5;19mon blue").size())
+        << bytes;
+    EXPECT_EQ(count_of(bytes, "\x1b["), 3) << bytes;
 }
 
 TEST_F(PresenterTest, CellsAreDrawnAsCodePage437Glyphs) {
@@ -179,7 +200,8 @@ TEST_F(PresenterTest, TrueColourSendsTheDacValuesWidened) {
     screen.set_attribute(make_attribute(10, 0));
     screen.write_text("x");
     const std::string first = present(full_size, ColourMode::truecolour);
-    EXPECT_NE(first.find("\x1b[38;2;85;255;85;48;2;0;0;0mx"), std::string::npos);
+    EXPECT_NE(first.find("38;2;85;255;85"), std::string::npos) << first;
+    EXPECT_NE(first.find("48;2;0;0;0"), std::string::npos) << first;
 }
 
 TEST_F(PresenterTest, ARowOfManyRunsSetsEachColourOnce) {
