@@ -65,11 +65,13 @@ run_pages() {
     expect_row 1 '  Zeile 2'
     expect_colour 1 3 "$orange"
 
-    # Keys outside the table only redraw: one line up after them is the first page again,
-    # which no page that they could have moved down to shows.
-    e2e_keys Left x Enter F1
-    press Up 'orange 1'
-    expect_row 1 '  orange 1'
+    # Keys outside the table only redraw: once the palette panel has come and gone after
+    # them, every one of them has been read, and the page stands where it stood.
+    e2e_keys Left x Enter F1 P
+    e2e_wait_for '│'
+    e2e_keys x
+    e2e_wait_gone '│'
+    expect_row 1 '  Zeile 2'
 
     e2e_keys Escape
     e2e_wait_for_line 'exit=0'
