@@ -276,11 +276,14 @@ expect_completion '' ctview --help ''
 # The image and the font are opened as given: their names keep their own spelling.
 expect_completion 'TEXTE/bild.png|TEXTE/Alt|TEXTE/NOTIZ.TXT' ctview --png TEXTE/
 expect_completion '' ctview --png texte/
-# fontconv: its two names, or an option alone.
-expect_completion '--help|--version' fontconv --
+# fontconv: its two names, or an option alone; "--" is no name.
+expect_completion '--help|--version|--' fontconv --
 expect_completion 'font.bin' fontconv fo
 expect_completion 'font.bin' fontconv font.bin fo
 expect_completion '' fontconv font.bin out fo
+expect_completion 'font.bin' fontconv -- font.bin fo
+expect_completion '' fontconv -- font.bin out fo
+expect_completion 'font.bin' fontconv font.bin -- fo
 expect_completion '' fontconv --version ''
 
 # A fresh interactive bash loads the packaged completion by itself, from the data folders it
