@@ -1,7 +1,7 @@
 #include "console/line_writer.h"
 
-#include "console/console.h"
 #include "console/cp437.h"
+#include "console/text_screen.h"
 
 namespace console {
 
@@ -19,8 +19,7 @@ std::string LineWriter::write(std::string_view bytes, TerminalColour foreground)
         out += 'm';
         foreground_ = foreground;
     }
-    const auto room = static_cast<std::size_t>(past_last_column - column_);
-    if (column_ != 1 && bytes.size() > room && bytes.size() <= screen_columns) {
+    if (starts_new_row(column_, bytes.size())) {
         out += '\n';
         column_ = 1;
     }

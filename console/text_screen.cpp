@@ -53,12 +53,7 @@ void TextScreen::write_text(std::string_view bytes) {
         wrap_pending_ = false;
         next_row();
     }
-    // A text that does not fit the rest of the row but fits a whole one starts afresh.
-    const auto room = static_cast<std::size_t>(screen_columns - column_ + 1);
-    if (bytes.size() > room && bytes.size() <= static_cast<std::size_t>(screen_columns) &&
-        column_ != 1) {
-        next_row();
-    }
+    if (starts_new_row(column_, bytes.size())) next_row();
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (wrap_pending_) {
             wrap_pending_ = false;

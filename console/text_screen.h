@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -25,6 +26,14 @@ inline constexpr std::uint8_t make_attribute(int foreground, int background) {
 }
 inline constexpr int foreground_of(std::uint8_t attribute) { return attribute & 0x0F; }
 inline constexpr int background_of(std::uint8_t attribute) { return (attribute >> 4) & 0x07; }
+
+// Whether a text of `length` bytes, written with the next byte going to `column`, starts
+// on a new row: it does not fit the rest of the row but fits a whole one. `column` may be
+// one past the last, where the row is full.
+inline constexpr bool starts_new_row(int column, std::size_t length) {
+    const auto room = static_cast<std::size_t>(screen_columns + 1 - column);
+    return length > room && length <= static_cast<std::size_t>(screen_columns);
+}
 
 class TextScreen {
 public:

@@ -110,6 +110,24 @@ TEST(TextScreen, TextThatFitsAWholeRowStartsOnTheNext) {
     EXPECT_EQ(row_text(screen, 5).substr(0, 10), "0123456789");
 }
 
+// The one rule by which both the screen and the line phase's streams break a row.
+TEST(TextScreen, ATextStartsANewRowWhenOnlyAWholeRowHoldsIt) {
+    struct Case {
+        int column;
+        std::size_t length;
+        bool new_row;
+    };
+    const Case cases[] = {
+        {1, 80, false},  {1, 81, false},  {5, 76, false}, {5, 77, true},
+        {5, 80, true},   {5, 81, false},  {80, 1, false}, {80, 2, true},
+        {81, 1, true},   {81, 80, true},  {81, 81, false}, {5, 0, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(starts_new_row(c.column, c.length), c.new_row)
+            << "column " << c.column << ", " << c.length << " bytes";
+    }
+}
+
 TEST(TextScreen, LongTextWrapsWhereItStands) {
     TextScreen screen;
     screen.place_cursor(4, 75);
