@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "console/video_palette.h"
+
 namespace console {
 
 namespace {
@@ -36,8 +38,8 @@ ColourMode colour_mode_from(const char* colorterm) {
 }
 
 Rgb8 to_rgb8(Rgb6 colour) {
-    auto widen = [](std::uint8_t v) { return static_cast<std::uint8_t>((v * 255 + 31) / 63); };
-    return Rgb8{widen(colour.red), widen(colour.green), widen(colour.blue)};
+    return Rgb8{component_8bit(colour.red), component_8bit(colour.green),
+                component_8bit(colour.blue)};
 }
 
 int nearest_xterm256(Rgb8 colour) {

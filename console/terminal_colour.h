@@ -32,7 +32,7 @@ struct TerminalColour {
 // COLORTERM "truecolor" or "24bit" means 24-bit colour; anything else, or none, 256.
 ColourMode colour_mode_from(const char* colorterm);
 
-// Each 6-bit component v shows as (v * 255 + 31) / 63.
+// Each 6-bit component widened by component_8bit.
 Rgb8 to_rgb8(Rgb6 colour);
 
 // The nearest of xterm indices 16..255: the nearest colour of the 6x6x6 cube or of the

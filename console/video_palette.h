@@ -10,6 +10,12 @@
 
 namespace console {
 
+// An 8-bit component from a 6-bit DAC component, rounded: v shows as (v * 255 + 31) / 63,
+// so 0 -> 0 and 63 -> 255.
+constexpr std::uint8_t component_8bit(std::uint8_t v6) {
+    return static_cast<std::uint8_t>((v6 * 255 + 31) / 63);
+}
+
 class VideoPalette {
 public:
     VideoPalette();

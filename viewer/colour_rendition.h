@@ -25,6 +25,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "console/video_palette.h"
 #include "viewer/block_bits.h"
 #include "viewer/line_store.h"
 #include "viewer/slot_table.h"
@@ -35,10 +36,7 @@ inline constexpr int attribute_count = 16;
 // Text before the file's first code shows in this attribute, as on the screen.
 inline constexpr int first_colour = 15;
 
-// An 8-bit component from a 6-bit DAC component, rounded: 0 -> 0, 63 -> 255.
-constexpr std::uint8_t component_8bit(std::uint8_t v6) {
-    return static_cast<std::uint8_t>((v6 * 255 + 31) / 63);
-}
+using console::component_8bit;
 
 inline bool is_marker(char byte) {
     return byte == attribute_marker || byte == definition_marker;
