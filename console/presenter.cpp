@@ -5,6 +5,7 @@
 #include "console/colour_sweeps.h"
 #include "console/cp437.h"
 #include "console/in_order_painter.h"
+#include "console/page_scroll.h"
 
 namespace console {
 
@@ -92,7 +93,7 @@ std::string Presenter::present(const Frame& next) {
         (!next.page_fits && shown_->size != next.size)) {
         out = repaint(next);
     } else if (next.page_fits) {
-        draw_cells(next, &*shown_, out);
+        draw_changes(next, out);
     }
     shown_ = next;
     return out;
@@ -105,7 +106,8 @@ std::string Presenter::repaint(const Frame& next) {
     pen_ = Pen{};
     pen_.cursor = {1, 1};
     if (next.page_fits) {
-        draw_cells(next, nullptr, out);
+        shown_looks_ = page_looks(next.cells, next.page_rows);
+        draw_cells(next, nullptr, pen_, out);
     } else {
         out += notice_text(next.size);
         pen_.cursor = {};
@@ -113,15 +115,35 @@ std::string Presenter::repaint(const Frame& next) {
     return out;
 }
 
+// The rows that come in when the terminal moves the page take the background in force, so
+// without one known the page is not moved.
+void Presenter::draw_changes(const Frame& next, std::string& out) {
+    const int rows = next.page_rows;
+    PageLooks next_looks = page_looks(next.cells, rows);
+    const int up = page_move(shown_looks_, next_looks);
+    shown_looks_ = next_looks;
+    Pen moved_pen = pen_;
+    draw_cells(next, &*shown_, pen_, out);
+    if (up == 0 || !moved_pen.background) return;
+    std::string moved_out;
+    append_page_move(up, rows, next.size.rows, moved_pen, moved_out);
+    moved_ = *shown_;
+    move_cells(moved_.cells, rows, up, *moved_pen.background);
+    draw_cells(next, &moved_, moved_pen, moved_out);
+    if (moved_out.size() < out.size()) {
+        out = std::move(moved_out);
+        pen_ = moved_pen;
+    }
+}
+
 // Each row ends in the colours that the row after would likely begin with, so that they
 // go out once for both.
-void Presenter::draw_cells(const Frame& next, const Frame* shown, std::string& out) {
-    RowDrafts drafts;
+void Presenter::draw_cells(const Frame& next, const Frame* shown, Pen& pen, std::string& out) {
     std::optional<RowChange> change = change_of_row(next, shown, 1);
     for (int row = 1; row <= next.rows; ++row) {
         std::optional<RowChange> following;
         if (row < next.rows) following = change_of_row(next, shown, row + 1);
-        draw_row(*change, following ? commonest_glyph_colours(*following) : std::nullopt, drafts,
+        draw_row(*change, following ? commonest_glyph_colours(*following) : std::nullopt, pen,
                  out);
         change = following;
     }
@@ -129,16 +151,16 @@ void Presenter::draw_cells(const Frame& next, const Frame* shown, std::string& o
 
 // Of the two ways, the one that is shorter; on a tie, cell by cell.
 void Presenter::draw_row(const RowChange& change, const std::optional<ColourPair>& last,
-                         RowDrafts& drafts, std::string& out) {
-    Pen in_order_pen = pen_;
-    Pen by_colour_pen = pen_;
-    drafts.in_order.clear();
-    drafts.by_colour.clear();
-    paint_in_order(change, in_order_pen, drafts.in_order);
-    paint_by_colour(change, last, by_colour_pen, drafts.by_colour);
-    const bool by_colour = drafts.by_colour.size() < drafts.in_order.size();
-    out += by_colour ? drafts.by_colour : drafts.in_order;
-    pen_ = by_colour ? by_colour_pen : in_order_pen;
+                         Pen& pen, std::string& out) {
+    Pen in_order_pen = pen;
+    Pen by_colour_pen = pen;
+    drafts_.in_order.clear();
+    drafts_.by_colour.clear();
+    paint_in_order(change, in_order_pen, drafts_.in_order);
+    paint_by_colour(change, last, by_colour_pen, drafts_.by_colour);
+    const bool by_colour = drafts_.by_colour.size() < drafts_.in_order.size();
+    out += by_colour ? drafts_.by_colour : drafts_.in_order;
+    pen = by_colour ? by_colour_pen : in_order_pen;
 }
 
 }  // namespace console

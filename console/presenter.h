@@ -9,8 +9,10 @@
 // bytes that make the difference: only changed cells, colour only where it changes, the
 // cursor moved only where the next changed cell is not where the cursor already stands,
 // and nothing at all when nothing changed. Each row goes out in whichever of two ways is
-// shorter for it: cell by cell from left to right, or colour by colour. Rows and columns
-// are 1-based.
+// shorter for it: cell by cell from left to right, or colour by colour. Where the page
+// moved up or down by some rows, the terminal is told to move them too when that makes
+// the frame shorter; the scroll region that confines the move is reset within the same
+// frame. Rows and columns are 1-based.
 #pragma once
 
 #include <array>
@@ -18,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/page_scroll.h"
 #include "console/pen.h"
 #include "console/row_change.h"
 #include "console/shown_cell.h"
@@ -29,10 +32,11 @@
 namespace console {
 
 // Alternate screen on, cursor hidden, alternate-scroll mode on (a mouse wheel arrives as
-// Up and Down keys), and the undo of all three with the colours reset.
+// Up and Down keys), and the undo of all three with the colours reset. The undo also
+// resets the scroll region, which an ending between two writes of a frame may leave set.
 inline constexpr std::string_view enter_full_screen = "\x1b[?1049h\x1b[?25l\x1b[?1007h";
 inline constexpr std::string_view leave_full_screen =
-    "\x1b[?1007l\x1b[0m\x1b[?1049l\x1b[?25h";
+    "\x1b[r\x1b[?1007l\x1b[0m\x1b[?1049l\x1b[?25h";
 
 struct Frame {
     // False while the window is too small for the page: the notice shows instead.
@@ -64,13 +68,18 @@ private:
         std::string by_colour;
     };
 
-    void draw_cells(const Frame& next, const Frame* shown, std::string& out);
-    void draw_row(const RowChange& change, const std::optional<ColourPair>& last,
-                  RowDrafts& drafts, std::string& out);
+    void draw_changes(const Frame& next, std::string& out);
+    void draw_cells(const Frame& next, const Frame* shown, Pen& pen, std::string& out);
+    void draw_row(const RowChange& change, const std::optional<ColourPair>& last, Pen& pen,
+                  std::string& out);
 
     std::optional<Frame> shown_;
     // The cursor and colours after the last bytes sent.
     Pen pen_;
+    RowDrafts drafts_;
+    PageLooks shown_looks_;
+    // What the terminal shows once it has moved the page's rows; kept for its room.
+    Frame moved_;
 };
 
 }  // namespace console

@@ -36,16 +36,18 @@ std::optional<TerminalColour> sgr_colour(const std::vector<int>& p, std::size_t&
 
 }  // namespace
 
-EmulatedTerminal::EmulatedTerminal(bool line_feed_returns)
+EmulatedTerminal::EmulatedTerminal(bool line_feed_returns, TerminalSize size)
     : line_feed_returns_(line_feed_returns),
-      cells_(static_cast<std::size_t>(screen_rows * screen_columns)) {}
+      size_(size),
+      cells_(static_cast<std::size_t>(size.rows * size.columns)),
+      bottom_(size.rows) {}
 
 EmulatedCell& EmulatedTerminal::cell(int row, int column) {
-    return cells_[static_cast<std::size_t>((row - 1) * screen_columns + column - 1)];
+    return cells_[static_cast<std::size_t>((row - 1) * size_.columns + column - 1)];
 }
 
 const EmulatedCell& EmulatedTerminal::cell(int row, int column) const {
-    return cells_[static_cast<std::size_t>((row - 1) * screen_columns + column - 1)];
+    return cells_[static_cast<std::size_t>((row - 1) * size_.columns + column - 1)];
 }
 
 void EmulatedTerminal::feed(std::string_view bytes) {
@@ -67,8 +69,20 @@ void EmulatedTerminal::feed(std::string_view bytes) {
     }
 }
 
-// A CSI sequence of numeric parameters; returns how many bytes it took.
+// Index, reverse index, or a CSI sequence of numeric parameters; returns how many bytes it
+// took.
 std::size_t EmulatedTerminal::control(std::string_view bytes) {
+    if (bytes.size() >= 2 && (bytes[1] == 'D' || bytes[1] == 'M')) {
+        if (bytes[1] == 'D') {
+            const bool returns = line_feed_returns_;
+            line_feed_returns_ = false;
+            line_feed();
+            line_feed_returns_ = returns;
+        } else {
+            reverse_index();
+        }
+        return 2;
+    }
     if (bytes.size() < 3 || bytes[1] != '[') {
         faults_.push_back("escape without CSI");
         return 1;
@@ -92,10 +106,13 @@ std::size_t EmulatedTerminal::control(std::string_view bytes) {
 void EmulatedTerminal::apply(char final_byte, const std::vector<int>& parameters) {
     switch (final_byte) {
         case 'H':
-            row_ = std::clamp(parameter(parameters, 0, 1), 1, screen_rows);
-            column_ = std::clamp(parameter(parameters, 1, 1), 1, screen_columns);
+            row_ = std::clamp(parameter(parameters, 0, 1), 1, size_.rows);
+            column_ = std::clamp(parameter(parameters, 1, 1), 1, size_.columns);
             past_last_column_ = false;
             return;
+        case 'r': set_region(parameters); return;
+        case 'S': move_rows(parameter(parameters, 0, 1)); return;
+        case 'T': move_rows(-parameter(parameters, 0, 1)); return;
         case 'A':
         case 'B':
         case 'C':
@@ -110,7 +127,7 @@ void EmulatedTerminal::apply(char final_byte, const std::vector<int>& parameters
 
 bool EmulatedTerminal::trusts_cursor(std::string_view what) {
     if (!past_last_column_) return true;
-    faults_.push_back(std::string(what) + " after column 80");
+    faults_.push_back(std::string(what) + " after the last column");
     return false;
 }
 
@@ -121,11 +138,14 @@ void EmulatedTerminal::move_within_row(char control) {
 
 void EmulatedTerminal::move(char final_byte, int count) {
     if (!trusts_cursor(std::string("CSI ") + final_byte)) return;
-    if (final_byte == 'A') row_ = std::max(1, row_ - count);
-    if (final_byte == 'B') row_ = std::min(screen_rows, row_ + count);
-    if (final_byte == 'C') column_ = std::min(screen_columns, column_ + count);
+    // Within the region, CUU and CUD stop at its edges.
+    const int highest = row_ >= top_ ? top_ : 1;
+    const int lowest = row_ <= bottom_ ? bottom_ : size_.rows;
+    if (final_byte == 'A') row_ = std::max(highest, row_ - count);
+    if (final_byte == 'B') row_ = std::min(lowest, row_ + count);
+    if (final_byte == 'C') column_ = std::min(size_.columns, column_ + count);
     if (final_byte == 'D') column_ = std::max(1, column_ - count);
-    if (final_byte == 'G') column_ = std::clamp(count, 1, screen_columns);
+    if (final_byte == 'G') column_ = std::clamp(count, 1, size_.columns);
 }
 
 void EmulatedTerminal::erase(char final_byte, int how) {
@@ -134,7 +154,7 @@ void EmulatedTerminal::erase(char final_byte, int how) {
         return;
     }
     if (final_byte == 'K' && how == 0 && trusts_cursor("EL")) {
-        for (int c = column_; c <= screen_columns; ++c) {
+        for (int c = column_; c <= size_.columns; ++c) {
             cell(row_, c) = EmulatedCell{" ", foreground_, background_};
         }
         return;
@@ -161,12 +181,53 @@ void EmulatedTerminal::select_colours(const std::vector<int>& parameters) {
 
 void EmulatedTerminal::line_feed() {
     if (!trusts_cursor("line feed")) return;
-    if (row_ == screen_rows) {
-        faults_.push_back("line feed on the last row");
+    if (row_ == bottom_) {
+        move_rows(1);
+    } else if (row_ < size_.rows) {
+        ++row_;
+    }
+    if (line_feed_returns_) column_ = 1;
+}
+
+void EmulatedTerminal::reverse_index() {
+    if (!trusts_cursor("reverse index")) return;
+    if (row_ == top_) {
+        move_rows(-1);
+    } else if (row_ > 1) {
+        --row_;
+    }
+}
+
+// An invalid region (top not above bottom, or past the window) is ignored, as xterm does.
+void EmulatedTerminal::set_region(const std::vector<int>& parameters) {
+    const int top = parameter(parameters, 0, 1);
+    const int bottom = parameter(parameters, 1, size_.rows);
+    if (top >= bottom || bottom > size_.rows) {
+        faults_.push_back("invalid scroll region");
         return;
     }
-    ++row_;
-    if (line_feed_returns_) column_ = 1;
+    top_ = top;
+    bottom_ = bottom;
+    row_ = 1;
+    column_ = 1;
+    past_last_column_ = false;
+}
+
+void EmulatedTerminal::move_rows(int up) {
+    const int height = bottom_ - top_ + 1;
+    const int rows = std::min(std::abs(up), height);
+    const auto row_start = [&](int row) {
+        return cells_.begin() + static_cast<std::ptrdiff_t>((row - 1) * size_.columns);
+    };
+    if (up > 0) {
+        std::move(row_start(top_ + rows), row_start(bottom_ + 1), row_start(top_));
+        std::fill(row_start(bottom_ + 1 - rows), row_start(bottom_ + 1),
+                  EmulatedCell{" ", foreground_, background_});
+    } else {
+        std::move_backward(row_start(top_), row_start(bottom_ + 1 - rows), row_start(bottom_ + 1));
+        std::fill(row_start(top_), row_start(top_ + rows),
+                  EmulatedCell{" ", foreground_, background_});
+    }
 }
 
 std::size_t EmulatedTerminal::put(std::string_view bytes) {
@@ -174,7 +235,7 @@ std::size_t EmulatedTerminal::put(std::string_view bytes) {
     if (!trusts_cursor("glyph")) return length;
     cell(row_, column_) =
         EmulatedCell{std::string(bytes.substr(0, length)), foreground_, background_};
-    if (column_ == screen_columns) {
+    if (column_ == size_.columns) {
         past_last_column_ = true;
     } else {
         ++column_;
@@ -184,7 +245,7 @@ std::size_t EmulatedTerminal::put(std::string_view bytes) {
 
 std::vector<std::string> EmulatedTerminal::differences_from(const Frame& frame) const {
     std::vector<std::string> differences;
-    for (int row = 1; row <= screen_rows; ++row) {
+    for (int row = 1; row <= std::min(frame.rows, size_.rows); ++row) {
         for (int column = 1; column <= screen_columns; ++column) {
             const ShownCell& want =
                 frame.cells[static_cast<std::size_t>((row - 1) * screen_columns + column - 1)];

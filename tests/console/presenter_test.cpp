@@ -291,6 +291,28 @@ struct FrameMaker {
         std::copy(frame.cells.begin() + screen_columns, frame.cells.end(), next.cells.begin());
         return next;
     }
+
+    // The page moved by `up` rows (down where negative), new rows coming in, as the viewer
+    // moves it: the two outer columns on each side often keep what they showed in place.
+    Frame moved(const Frame& frame, int up) {
+        Frame next = this->frame();
+        next.size = frame.size;
+        for (int row = 1; row <= screen_rows; ++row) {
+            const int from = row + up;
+            if (from < 1 || from > screen_rows) continue;
+            const bool keeps_outer_columns = below(2) == 0;
+            for (int column = 1; column <= screen_columns; ++column) {
+                const bool outer = column <= 2 || column >= screen_columns - 1;
+                const int source = outer && keeps_outer_columns ? row : from;
+                next.cells[cell_at(row, column)] = frame.cells[cell_at(source, column)];
+            }
+        }
+        return below(2) == 0 ? edited(next) : next;
+    }
+
+    static std::size_t cell_at(int row, int column) {
+        return static_cast<std::size_t>((row - 1) * screen_columns + column - 1);
+    }
 };
 
 struct EmulationCase {
@@ -336,6 +358,87 @@ TEST(PresenterEmulation, EveryFrameShowsExactlyAsMade) {
                 frame = step(frame);
                 show(frame);
             }
+        }
+    }
+}
+
+// Moves of the page by 1 to 24 rows either way, with rows coming in and edits, in windows
+// of the page's height (the whole window moves) and taller ones (a scroll region confines
+// the move): every frame shows exactly as made, and no scroll region outlasts its frame.
+TEST(PresenterEmulation, PageMovesShowExactlyAsMade) {
+    const EmulationCase cases[]{
+        {"dense", {}},
+        {"few colours, long runs", {.foregrounds = 2, .longest_run = 20}},
+        {"backgrounds and blanks",
+         {.foregrounds = 3, .backgrounds = 3, .longest_run = 6, .blank_percent = 50}},
+    };
+    const TerminalSize windows[]{{25, 80}, {26, 80}, {30, 100}};
+    for (const EmulationCase& c : cases) {
+        for (const TerminalSize window : windows) {
+            for (const bool line_feed_returns : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(window.rows) + " x " +
+                             std::to_string(window.columns) +
+                             (line_feed_returns ? ", line feed returns" : ""));
+                FrameMaker maker = c.maker;
+                Presenter presenter;
+                EmulatedTerminal terminal(line_feed_returns, window);
+                Frame frame = maker.frame();
+                frame.size = window;
+                for (int step = 0; step < 60; ++step) {
+                    const int rows = 1 + maker.below(24);
+                    const int up = maker.below(2) == 0 ? rows : -rows;
+                    if (step > 0) frame = maker.moved(frame, up);
+                    const std::string bytes = presenter.present(frame);
+                    terminal.feed(bytes);
+                    ASSERT_EQ(terminal.faults(), std::vector<std::string>{}) << "step " << step;
+                    ASSERT_EQ(terminal.differences_from(frame), std::vector<std::string>{})
+                        << "step " << step << ", moved by " << up;
+                    EXPECT_TRUE(terminal.whole_window_scrolls()) << "step " << step;
+                    EXPECT_EQ(presenter.present(frame), "");
+                }
+            }
+        }
+    }
+}
+
+// A dense page moved by whole rows costs about what the rows that come in cost on their
+// own: the terminal moves the rest.
+TEST(PresenterEmulation, AMovedPageSendsLittleMoreThanTheRowsThatComeIn) {
+    for (const TerminalSize window : {TerminalSize{25, 80}, TerminalSize{26, 80}}) {
+        for (const int up : {1, -1, 5, -5, 24, -24}) {
+            SCOPED_TRACE(std::to_string(window.rows) + " rows, moved by " + std::to_string(up));
+            FrameMaker maker;
+            Frame before = maker.frame();
+            before.size = window;
+            Frame after = maker.frame();
+            after.size = window;
+            // Only the rows that come in differ between `after` and `rows_in_only`.
+            Frame rows_in_only = after;
+            for (int row = 1; row <= screen_rows; ++row) {
+                const int from = row + up;
+                const bool comes_in = from < 1 || from > screen_rows;
+                for (int column = 1; column <= screen_columns; ++column) {
+                    const std::size_t at = FrameMaker::cell_at(row, column);
+                    if (comes_in) {
+                        rows_in_only.cells[at] = before.cells[at];
+                    } else {
+                        after.cells[at] = before.cells[FrameMaker::cell_at(from, column)];
+                        rows_in_only.cells[at] = after.cells[at];
+                    }
+                }
+            }
+            Presenter reference;
+            reference.present(rows_in_only);
+            const std::size_t rows_in_bytes = reference.present(after).size();
+
+            Presenter presenter;
+            EmulatedTerminal terminal(false, window);
+            terminal.feed(presenter.present(before));
+            const std::string moved = presenter.present(after);
+            terminal.feed(moved);
+            EXPECT_EQ(terminal.faults(), std::vector<std::string>{});
+            EXPECT_EQ(terminal.differences_from(after), std::vector<std::string>{});
+            EXPECT_LE(moved.size(), rows_in_bytes + 16);
         }
     }
 }
