@@ -15,11 +15,21 @@ constexpr std::size_t index_of(int row, int column) {
     return static_cast<std::size_t>((row - 1) * screen_columns + (column - 1));
 }
 
+// Past the page's last column a wider window shows the terminal's own colours, which an
+// erase to the row's end would paint over.
 RowChange change_of_row(const Frame& next, const Frame* shown, int row) {
     const std::span<const ShownCell, screen_columns> next_row{&next.cells[index_of(row, 1)],
                                                               screen_columns};
-    if (!shown) return row_change(row, next_row, {});
-    return row_change(row, next_row, {&shown->cells[index_of(row, 1)], screen_columns});
+    const bool ends_at_window_edge = next.size.columns <= screen_columns;
+    if (!shown) return row_change(row, next_row, {}, ends_at_window_edge);
+    return row_change(row, next_row, {&shown->cells[index_of(row, 1)], screen_columns},
+                      ends_at_window_edge);
+}
+
+// The rows of the page that a move of `up` rows brings in.
+Rows rows_coming_in(int up, int page_rows) {
+    if (up > 0) return {page_rows - up + 1, page_rows};
+    return {1, -up};
 }
 
 bool page_fits(const TextScreen& screen, TerminalSize size) {
@@ -107,7 +117,7 @@ std::string Presenter::repaint(const Frame& next) {
     pen_.cursor = {1, 1};
     if (next.page_fits) {
         shown_looks_ = page_looks(next.cells, next.page_rows);
-        draw_cells(next, nullptr, pen_, out);
+        draw_cells(next, nullptr, {}, pen_, out);
     } else {
         out += notice_text(next.size);
         pen_.cursor = {};
@@ -115,21 +125,30 @@ std::string Presenter::repaint(const Frame& next) {
     return out;
 }
 
-// The rows that come in when the terminal moves the page take the background in force, so
-// without one known the page is not moved.
+// The rows that come in when the terminal moves the page take the background in force.
+// Where that is not known, or where the window is wider than the page (the rows that come
+// in are as wide as the window), they come in in the terminal's own colours and are drawn
+// whole.
 void Presenter::draw_changes(const Frame& next, std::string& out) {
     const int rows = next.page_rows;
-    PageLooks next_looks = page_looks(next.cells, rows);
+    const PageLooks next_looks = page_looks(next.cells, rows);
     const int up = page_move(shown_looks_, next_looks);
     shown_looks_ = next_looks;
     Pen moved_pen = pen_;
-    draw_cells(next, &*shown_, pen_, out);
-    if (up == 0 || !moved_pen.background) return;
+    draw_cells(next, &*shown_, {}, pen_, out);
+    if (up == 0) return;
     std::string moved_out;
+    const bool fill_known = moved_pen.background && next.size.columns <= screen_columns;
+    if (!fill_known) {
+        moved_out += "\x1b[0m";
+        moved_pen.foreground.reset();
+        moved_pen.background.reset();
+    }
     append_page_move(up, rows, next.size.rows, moved_pen, moved_out);
     moved_ = *shown_;
-    move_cells(moved_.cells, rows, up, *moved_pen.background);
-    draw_cells(next, &moved_, moved_pen, moved_out);
+    move_cells(moved_.cells, rows, up, moved_pen.background.value_or(TerminalColour{}));
+    draw_cells(next, &moved_, fill_known ? Rows{} : rows_coming_in(up, rows), moved_pen,
+               moved_out);
     if (moved_out.size() < out.size()) {
         out = std::move(moved_out);
         pen_ = moved_pen;
@@ -138,14 +157,19 @@ void Presenter::draw_changes(const Frame& next, std::string& out) {
 
 // Each row ends in the colours that the row after would likely begin with, so that they
 // go out once for both.
-void Presenter::draw_cells(const Frame& next, const Frame* shown, Pen& pen, std::string& out) {
-    std::optional<RowChange> change = change_of_row(next, shown, 1);
+void Presenter::draw_cells(const Frame& next, const Frame* shown, Rows not_known, Pen& pen,
+                           std::string& out) {
+    const auto change = [&](int row) {
+        const bool known = row < not_known.first || row > not_known.last;
+        return change_of_row(next, known ? shown : nullptr, row);
+    };
+    std::optional<RowChange> this_row = change(1);
     for (int row = 1; row <= next.rows; ++row) {
         std::optional<RowChange> following;
-        if (row < next.rows) following = change_of_row(next, shown, row + 1);
-        draw_row(*change, following ? commonest_glyph_colours(*following) : std::nullopt, pen,
+        if (row < next.rows) following = change(row + 1);
+        draw_row(*this_row, following ? commonest_glyph_colours(*following) : std::nullopt, pen,
                  out);
-        change = following;
+        this_row = following;
     }
 }
 

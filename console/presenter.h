@@ -12,7 +12,9 @@
 // shorter for it: cell by cell from left to right, or colour by colour. Where the page
 // moved up or down by some rows, the terminal is told to move them too when that makes
 // the frame shorter; the scroll region that confines the move is reset within the same
-// frame. Rows and columns are 1-based.
+// frame. In a window wider than the page, the columns past it keep the terminal's own
+// colours: no erase reaches into them, and rows that the terminal moves in come in in
+// those colours. Rows and columns are 1-based.
 #pragma once
 
 #include <array>
@@ -37,6 +39,12 @@ namespace console {
 inline constexpr std::string_view enter_full_screen = "\x1b[?1049h\x1b[?25l\x1b[?1007h";
 inline constexpr std::string_view leave_full_screen =
     "\x1b[r\x1b[?1007l\x1b[0m\x1b[?1049l\x1b[?25h";
+
+// Rows `first` to `last`; none where first is past last.
+struct Rows {
+    int first = 1;
+    int last = 0;
+};
 
 struct Frame {
     // False while the window is too small for the page: the notice shows instead.
@@ -69,7 +77,9 @@ private:
     };
 
     void draw_changes(const Frame& next, std::string& out);
-    void draw_cells(const Frame& next, const Frame* shown, Pen& pen, std::string& out);
+    // With `shown` none, or for the rows `not_known`, every cell is drawn.
+    void draw_cells(const Frame& next, const Frame* shown, Rows not_known, Pen& pen,
+                    std::string& out);
     void draw_row(const RowChange& change, const std::optional<ColourPair>& last, Pen& pen,
                   std::string& out);
 

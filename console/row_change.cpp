@@ -39,8 +39,8 @@ void count_colours(RowChange& change) {
 }  // namespace
 
 RowChange row_change(int row, std::span<const ShownCell, screen_columns> next,
-                     std::span<const ShownCell> shown) {
-    RowChange change{row, next};
+                     std::span<const ShownCell> shown, bool ends_at_window_edge) {
+    RowChange change{row, next, ends_at_window_edge};
     for (std::size_t i = 0; i < screen_columns; ++i) {
         const ShownCell& cell = next[i];
         change.glyph[i] = cp437_glyph_utf8(cell.glyph);
@@ -70,6 +70,7 @@ int drawings_from(const RowChange& change, int column) {
 int blank_end_start(const RowChange& change) {
     const TerminalColour background = next_cell(change, screen_columns).background;
     int start = screen_columns + 1;
+    if (!change.ends_at_window_edge) return start;
     while (start > 1 && shows_blank(change, start - 1) &&
            next_cell(change, start - 1).background == background) {
         --start;

@@ -24,6 +24,9 @@ inline constexpr int no_colours = -1;
 struct RowChange {
     int row = 1;
     std::span<const ShownCell, screen_columns> next;
+    // Whether the row's last cell is the window's last column, so that an erase to the end
+    // of the row erases nothing past the page.
+    bool ends_at_window_edge = true;
     std::array<bool, screen_columns> changed{};  // shows other than it should
     std::array<bool, screen_columns> blank{};
     std::array<std::string_view, screen_columns> glyph{};
@@ -38,7 +41,7 @@ struct RowChange {
 
 // `shown` empty: what the terminal shows is not known, so every cell is drawn.
 RowChange row_change(int row, std::span<const ShownCell, screen_columns> next,
-                     std::span<const ShownCell> shown);
+                     std::span<const ShownCell> shown, bool ends_at_window_edge);
 
 inline const ShownCell& next_cell(const RowChange& change, int column) {
     return change.next[static_cast<std::size_t>(column - 1)];
@@ -60,8 +63,8 @@ std::optional<ColourPair> commonest_glyph_colours(const RowChange& change);
 // How many cells from `column` to the row's end need drawing.
 int drawings_from(const RowChange& change, int column);
 
-// Where the blanks of one background begin that run to the row's end; past the row when its
-// last cell is no blank.
+// Where the blanks of one background begin that run to the row's end and may be erased at
+// once; past the row when its last cell is no blank, or when the window goes on past it.
 int blank_end_start(const RowChange& change);
 
 // Whether the cell shows as it should when its glyph is written in these colours; without a

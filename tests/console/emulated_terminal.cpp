@@ -8,6 +8,8 @@ namespace console {
 
 namespace {
 
+constexpr char cancel = '\x18';
+
 std::size_t utf8_length(unsigned char lead) {
     if (lead < 0x80) return 1;
     if (lead >= 0xF0) return 4;
@@ -60,6 +62,8 @@ void EmulatedTerminal::feed(std::string_view bytes) {
             move_within_row(byte);
         } else if (byte == '\n') {
             line_feed();
+        } else if (byte == cancel) {
+            // Outside a sequence a cancel does nothing.
         } else if (static_cast<unsigned char>(byte) < 0x20) {
             faults_.push_back("control byte " + std::to_string(byte));
         } else {
@@ -72,6 +76,7 @@ void EmulatedTerminal::feed(std::string_view bytes) {
 // Index, reverse index, or a CSI sequence of numeric parameters; returns how many bytes it
 // took.
 std::size_t EmulatedTerminal::control(std::string_view bytes) {
+    if (bytes.size() >= 2 && bytes[1] == cancel) return 2;
     if (bytes.size() >= 2 && (bytes[1] == 'D' || bytes[1] == 'M')) {
         if (bytes[1] == 'D') {
             const bool returns = line_feed_returns_;
@@ -87,9 +92,15 @@ std::size_t EmulatedTerminal::control(std::string_view bytes) {
         faults_.push_back("escape without CSI");
         return 1;
     }
+    const bool private_mode = bytes[2] == '?';
     std::vector<int> parameters{0};
-    for (std::size_t at = 2; at < bytes.size(); ++at) {
+    for (std::size_t at = private_mode ? 3 : 2; at < bytes.size(); ++at) {
         const char c = bytes[at];
+        if (c == cancel) return at + 1;
+        if (private_mode && (c == 'h' || c == 'l')) {
+            set_private_mode(parameters);
+            return at + 1;
+        }
         if (c >= '0' && c <= '9') {
             parameters.back() = parameters.back() * 10 + (c - '0');
         } else if (c == ';') {
@@ -122,6 +133,16 @@ void EmulatedTerminal::apply(char final_byte, const std::vector<int>& parameters
         case 'J': erase(final_byte, parameters[0]); return;
         case 'm': select_colours(parameters); return;
         default: faults_.push_back(std::string("unknown CSI ") + final_byte);
+    }
+}
+
+// The modes that entering and leaving the full screen set, none of which changes a cell
+// here.
+void EmulatedTerminal::set_private_mode(const std::vector<int>& parameters) {
+    for (const int mode : parameters) {
+        if (mode != 1049 && mode != 25 && mode != 1007) {
+            faults_.push_back("unknown private mode " + std::to_string(mode));
+        }
     }
 }
 
@@ -230,11 +251,17 @@ void EmulatedTerminal::move_rows(int up) {
     }
 }
 
+// A glyph cut short by a control (a frame that a signal ended) shows as a replacement.
 std::size_t EmulatedTerminal::put(std::string_view bytes) {
-    const std::size_t length = utf8_length(static_cast<unsigned char>(bytes.front()));
+    const std::size_t whole = std::min(utf8_length(static_cast<unsigned char>(bytes.front())),
+                                       bytes.size());
+    std::size_t length = 1;
+    while (length < whole && (static_cast<unsigned char>(bytes[length]) & 0xC0) == 0x80) {
+        ++length;
+    }
     if (!trusts_cursor("glyph")) return length;
-    cell(row_, column_) =
-        EmulatedCell{std::string(bytes.substr(0, length)), foreground_, background_};
+    const std::string glyph(length == whole ? bytes.substr(0, length) : "\xEF\xBF\xBD");
+    cell(row_, column_) = EmulatedCell{glyph, foreground_, background_};
     if (column_ == size_.columns) {
         past_last_column_ = true;
     } else {
@@ -243,16 +270,23 @@ std::size_t EmulatedTerminal::put(std::string_view bytes) {
     return length;
 }
 
+// The cells past the frame's rows and columns keep what the clear left there: the
+// terminal's own colours.
 std::vector<std::string> EmulatedTerminal::differences_from(const Frame& frame) const {
     std::vector<std::string> differences;
-    for (int row = 1; row <= std::min(frame.rows, size_.rows); ++row) {
-        for (int column = 1; column <= screen_columns; ++column) {
-            const ShownCell& want =
-                frame.cells[static_cast<std::size_t>((row - 1) * screen_columns + column - 1)];
+    for (int row = 1; row <= size_.rows; ++row) {
+        for (int column = 1; column <= size_.columns; ++column) {
+            const bool in_frame = row <= frame.rows && column <= screen_columns;
+            const ShownCell want =
+                in_frame ? frame.cells[static_cast<std::size_t>((row - 1) * screen_columns +
+                                                                column - 1)]
+                         : ShownCell{};
             const EmulatedCell& got = cell(row, column);
-            const bool alike = got.glyph == cp437_glyph_utf8(want.glyph) &&
+            const bool alike =
+                in_frame ? got.glyph == cp437_glyph_utf8(want.glyph) &&
                                got.background == want.background &&
-                               (got.glyph == " " || got.foreground == want.foreground);
+                               (got.glyph == " " || got.foreground == want.foreground)
+                         : got.glyph == " " && !got.background;
             if (!alike) differences.push_back(std::to_string(row) + ',' + std::to_string(column));
         }
     }

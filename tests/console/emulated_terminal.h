@@ -6,7 +6,10 @@
 // has it with origin mode off: DECSTBM (which homes the cursor), SU and SD (which leave it
 // where it is), index and reverse index, and a line feed at the region's bottom row, which
 // moves the region's rows up. Rows that come in, like erased cells, take the background in
-// force. Anything else counts as a fault. Where the cursor goes after a glyph in the last
+// force. It also takes what a signal's undo sends after a frame cut anywhere: CAN, which
+// ends a sequence unfinished (a glyph cut short shows as a replacement), and the private
+// modes of the full screen (1049, 25, 1007), which change no cell here. Anything else counts
+// as a fault. Where the cursor goes after a glyph in the last
 // column differs between terminals and window widths, so anything but an absolute move or a
 // move of the rows after it counts as a fault too. The window may be larger than the page.
 #pragma once
@@ -37,8 +40,9 @@ public:
     // What went wrong so far, empty when nothing did.
     const std::vector<std::string>& faults() const { return faults_; }
 
-    // The cells of the page and its status row that do not look as the frame has them, as
-    // "row,column" texts.
+    // The cells of the page and its status row that do not look as the frame has them, and
+    // those of the window around them that are no longer blanks in the terminal's own
+    // colours, as "row,column" texts.
     std::vector<std::string> differences_from(const Frame& frame) const;
 
     // The glyph in a cell of the window, in UTF-8.
@@ -60,6 +64,7 @@ private:
     void line_feed();
     void reverse_index();
     void set_region(const std::vector<int>& parameters);
+    void set_private_mode(const std::vector<int>& parameters);
     void move_rows(int up);
     bool trusts_cursor(std::string_view what);
 

@@ -297,9 +297,11 @@ struct FrameMaker {
     Frame moved(const Frame& frame, int up) {
         Frame next = this->frame();
         next.size = frame.size;
-        for (int row = 1; row <= screen_rows; ++row) {
+        next.page_rows = frame.page_rows;
+        next.rows = frame.rows;
+        for (int row = 1; row <= frame.page_rows; ++row) {
             const int from = row + up;
-            if (from < 1 || from > screen_rows) continue;
+            if (from < 1 || from > frame.page_rows) continue;
             const bool keeps_outer_columns = below(2) == 0;
             for (int column = 1; column <= screen_columns; ++column) {
                 const bool outer = column <= 2 || column >= screen_columns - 1;
@@ -362,9 +364,30 @@ TEST(PresenterEmulation, EveryFrameShowsExactlyAsMade) {
     }
 }
 
-// Moves of the page by 1 to 24 rows either way, with rows coming in and edits, in windows
-// of the page's height (the whole window moves) and taller ones (a scroll region confines
-// the move): every frame shows exactly as made, and no scroll region outlasts its frame.
+// The frame as a window of `window` shows it: the page as tall as the window, up to 25
+// rows, and below a page of 25 rows, where the window has room, a status row naming the
+// page's first line.
+Frame in_window(Frame frame, TerminalSize window, int first_line) {
+    frame.size = window;
+    frame.page_rows = std::min(window.rows, screen_rows);
+    frame.rows = frame.page_rows;
+    if (window.rows == frame.page_rows) return frame;
+    frame.rows = frame.page_rows + 1;
+    const std::string status = "  Zeilen " + std::to_string(first_line) + " von 9999";
+    for (int column = 1; column <= screen_columns; ++column) {
+        const auto at = static_cast<std::size_t>(column - 1);
+        frame.cells[FrameMaker::cell_at(frame.rows, column)] =
+            ShownCell{static_cast<std::uint8_t>(at < status.size() ? status[at] : ' '),
+                      TerminalColour{248, {}}, TerminalColour{16, {}}};
+    }
+    return frame;
+}
+
+// Moves of the page by 1 to 24 rows either way, with rows coming in and edits: in windows of
+// the page's height, 20 to 25 rows (the whole window moves), and in taller ones with a
+// status row below the page (a scroll region confines the move), one of them wider than the
+// page. Every frame shows exactly as made, the window around the page stays untouched, and
+// no scroll region outlasts its frame.
 TEST(PresenterEmulation, PageMovesShowExactlyAsMade) {
     const EmulationCase cases[]{
         {"dense", {}},
@@ -372,7 +395,7 @@ TEST(PresenterEmulation, PageMovesShowExactlyAsMade) {
         {"backgrounds and blanks",
          {.foregrounds = 3, .backgrounds = 3, .longest_run = 6, .blank_percent = 50}},
     };
-    const TerminalSize windows[]{{25, 80}, {26, 80}, {30, 100}};
+    const TerminalSize windows[]{{25, 80}, {20, 80}, {22, 80}, {24, 80}, {26, 80}, {30, 100}};
     for (const EmulationCase& c : cases) {
         for (const TerminalSize window : windows) {
             for (const bool line_feed_returns : {false, true}) {
@@ -382,12 +405,15 @@ TEST(PresenterEmulation, PageMovesShowExactlyAsMade) {
                 FrameMaker maker = c.maker;
                 Presenter presenter;
                 EmulatedTerminal terminal(line_feed_returns, window);
-                Frame frame = maker.frame();
-                frame.size = window;
+                int first_line = 5000;
+                Frame frame = in_window(maker.frame(), window, first_line);
                 for (int step = 0; step < 60; ++step) {
                     const int rows = 1 + maker.below(24);
                     const int up = maker.below(2) == 0 ? rows : -rows;
-                    if (step > 0) frame = maker.moved(frame, up);
+                    if (step > 0) {
+                        first_line += up;
+                        frame = in_window(maker.moved(frame, up), window, first_line);
+                    }
                     const std::string bytes = presenter.present(frame);
                     terminal.feed(bytes);
                     ASSERT_EQ(terminal.faults(), std::vector<std::string>{}) << "step " << step;
@@ -401,10 +427,32 @@ TEST(PresenterEmulation, PageMovesShowExactlyAsMade) {
     }
 }
 
+// A signal may end the program anywhere in a frame, the scroll region set; what its handler
+// sends (a cancel, then the undo of the full screen) leaves none behind.
+TEST(PresenterEmulation, TheUndoAfterAFrameCutAnywhereLeavesNoScrollRegion) {
+    constexpr TerminalSize window{26, 80};
+    FrameMaker maker;
+    Presenter presenter;
+    const Frame before = in_window(maker.frame(), window, 100);
+    const std::string first = presenter.present(before);
+    const std::string moved = presenter.present(in_window(maker.moved(before, 1), window, 101));
+    ASSERT_NE(moved.find("\x1b[1;25r"), std::string::npos);
+    for (std::size_t cut = 0; cut <= moved.size(); ++cut) {
+        SCOPED_TRACE("cut after byte " + std::to_string(cut));
+        EmulatedTerminal terminal(false, window);
+        terminal.feed(first);
+        terminal.feed(moved.substr(0, cut) + "\x18" + std::string(leave_full_screen));
+        EXPECT_TRUE(terminal.whole_window_scrolls());
+        EXPECT_EQ(terminal.faults(), std::vector<std::string>{});
+    }
+}
+
 // A dense page moved by whole rows costs about what the rows that come in cost on their
-// own: the terminal moves the rest.
+// own: the terminal moves the rest. In a window wider than the page they come in in the
+// terminal's own colours, so their blanks go out too: a byte a cell at most.
 TEST(PresenterEmulation, AMovedPageSendsLittleMoreThanTheRowsThatComeIn) {
-    for (const TerminalSize window : {TerminalSize{25, 80}, TerminalSize{26, 80}}) {
+    for (const TerminalSize window :
+         {TerminalSize{25, 80}, TerminalSize{26, 80}, TerminalSize{30, 100}}) {
         for (const int up : {1, -1, 5, -5, 24, -24}) {
             SCOPED_TRACE(std::to_string(window.rows) + " rows, moved by " + std::to_string(up));
             FrameMaker maker;
@@ -438,7 +486,9 @@ TEST(PresenterEmulation, AMovedPageSendsLittleMoreThanTheRowsThatComeIn) {
             terminal.feed(moved);
             EXPECT_EQ(terminal.faults(), std::vector<std::string>{});
             EXPECT_EQ(terminal.differences_from(after), std::vector<std::string>{});
-            EXPECT_LE(moved.size(), rows_in_bytes + 16);
+            const std::size_t blanks =
+                window.columns > screen_columns ? std::abs(up) * screen_columns : 0;
+            EXPECT_LE(moved.size(), rows_in_bytes + 16 + blanks);
         }
     }
 }

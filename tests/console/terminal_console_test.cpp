@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -42,8 +43,18 @@ public:
     bool opened() const { return slave_ >= 0; }
     TerminalFiles files() const { return {slave_, slave_, slave_, -1}; }
 
+    // Returns once the program's side could read all of them: a pseudo-terminal passes
+    // what is typed on in its own time.
     void type(const std::string& keys) {
         ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        int readable = 0;
+        while (ioctl(slave_, FIONREAD, &readable) == 0 &&
+               static_cast<std::size_t>(readable) < keys.size() &&
+               std::chrono::steady_clock::now() < give_up) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(static_cast<std::size_t>(readable), keys.size());
     }
 
     // From now on, `key` is typed as soon as `text` has been sent.
@@ -108,39 +119,55 @@ Frame last_frame(int first_line) {
                       {screen_rows, screen_columns});
 }
 
+// A held Down moves the page by a line a key, a held Page Down by a page. With every key
+// already waiting when the first is asked for, the terminal gets one frame: the last.
 TEST(KeyFlood, KeysQueuedAtOnceAreAllActedOnAndDrawnOnce) {
-    Pty pty;
-    if (!pty.opened()) GTEST_SKIP() << "no pseudo-terminal";
+    struct FloodCase {
+        const char* name;
+        std::string typed;
+        std::string key;
+        int lines_per_key;
+    };
+    const FloodCase cases[]{
+        {"Down", "\x1b[B", std::string("\0P", 2), 1},
+        {"Page Down", "\x1b[6~", std::string("\0Q", 2), screen_rows},
+    };
     constexpr int keys = 500;
-    std::string sent;
-    {
-        TerminalConsole console(pty.files(), ColourMode::indexed256);
-        console.clear_screen();
-        pty.answer(std::string(last_page_mark), "q");
-        std::string downs;
-        for (int i = 0; i < keys; ++i) downs += "\x1b[B";
-        pty.type(downs);
-        int downs_read = 0;
-        for (int first_line = 1;; ++first_line) {
+    for (const FloodCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pty pty;
+        if (!pty.opened()) GTEST_SKIP() << "no pseudo-terminal";
+        const int last_line = 1 + keys * c.lines_per_key;
+        std::string sent;
+        {
+            TerminalConsole console(pty.files(), ColourMode::indexed256);
             console.clear_screen();
-            write_page(console, first_line, first_line == keys + 1);
-            const std::string key = console.wait_key();
-            if (key != std::string("\0P", 2)) break;
-            ++downs_read;
+            pty.answer(std::string(last_page_mark), "q");
+            std::string typed;
+            for (int i = 0; i < keys; ++i) typed += c.typed;
+            pty.type(typed);
+            int keys_read = 0;
+            for (int first_line = 1;; first_line += c.lines_per_key) {
+                console.clear_screen();
+                write_page(console, first_line, first_line == last_line);
+                if (console.wait_key() != c.key) break;
+                ++keys_read;
+            }
+            EXPECT_EQ(keys_read, keys);
+            console.close();
+            sent = pty.sent();
         }
-        EXPECT_EQ(downs_read, keys);
-        console.close();
-        sent = pty.sent();
+        ASSERT_TRUE(sent.starts_with(enter_full_screen) && sent.ends_with(leave_full_screen));
+        const std::string frames =
+            sent.substr(enter_full_screen.size(),
+                        sent.size() - enter_full_screen.size() - leave_full_screen.size());
+        const Frame last = last_frame(last_line);
+        EmulatedTerminal terminal;
+        terminal.feed(frames);
+        EXPECT_EQ(terminal.faults(), std::vector<std::string>{});
+        EXPECT_EQ(terminal.differences_from(last), std::vector<std::string>{});
+        EXPECT_EQ(frames.size(), Presenter{}.present(last).size());
     }
-    ASSERT_TRUE(sent.starts_with(enter_full_screen) && sent.ends_with(leave_full_screen));
-    const std::string frames = sent.substr(
-        enter_full_screen.size(), sent.size() - enter_full_screen.size() - leave_full_screen.size());
-    const Frame last = last_frame(keys + 1);
-    EmulatedTerminal terminal;
-    terminal.feed(frames);
-    EXPECT_EQ(terminal.faults(), std::vector<std::string>{});
-    EXPECT_EQ(terminal.differences_from(last), std::vector<std::string>{});
-    EXPECT_LE(frames.size(), 3 * Presenter{}.present(last).size());
 }
 
 }  // namespace
