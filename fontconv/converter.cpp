@@ -1,8 +1,17 @@
 #include "fontconv/converter.h"
 
+#include <unistd.h>
+
+#include <optional>
+
+#include "fontconv/command_line.h"
 #include "fontconv/dialogue.h"
 #include "fontconv/font_input.h"
 #include "fontconv/pixel_output.h"
+
+#ifndef FONTCONV_VERSION
+#error "FONTCONV_VERSION is set by the build"
+#endif
 
 namespace fontconv {
 namespace {
@@ -13,24 +22,71 @@ int report(const Failure& failure, std::FILE* errors) {
     return exit_failed;
 }
 
-}  // namespace
+// What was asked for is on its way to the user; the status says whether it arrived.
+int show(const char* text, std::FILE* out) {
+    const bool shown = std::fputs(text, out) >= 0 && std::fflush(out) == 0;
+    return shown ? exit_converted : exit_failed;
+}
 
-int run_fontconv(const Streams& streams) {
-    const auto names = run_dialogue(streams.input, streams.dialogue);
-    if (const auto* failure = std::get_if<Failure>(&names)) {
+bool is_terminal(std::FILE* stream) {
+    return ::isatty(::fileno(stream)) == 1;
+}
+
+// Nobody types a font, nor reads a pixel array off the screen: both are refused before
+// anything is read, as a named terminal is once it is opened.
+std::optional<Failure> refuse_terminals(const FileNames& names, const Streams& streams) {
+    if (names.input.empty() && is_terminal(streams.input)) {
+        return file_failure(Role::input, "", terminal_cause);
+    }
+    if (names.output.empty() && is_terminal(streams.output)) {
+        return file_failure(Role::output, "", terminal_cause);
+    }
+    return std::nullopt;
+}
+
+int convert(const FileNames& names, const Streams& streams) {
+    if (const auto failure = refuse_terminals(names, streams)) {
         return report(*failure, streams.errors);
     }
-    const auto& [input_name, output_name] = std::get<FileNames>(names);
     // The whole input is read before the output is touched, so both may name one file.
-    const auto bitmap = read_font_bitmap(input_name, streams.input);
+    const auto bitmap = read_font_bitmap(names.input, streams.input);
     if (const auto* failure = std::get_if<Failure>(&bitmap)) {
         return report(*failure, streams.errors);
     }
     const PixelArray pixels = unpack_font(std::get<FontBitmap>(bitmap));
-    if (const auto failure = write_pixel_array(output_name, pixels, streams.output)) {
+    if (const auto failure = write_pixel_array(names.output, pixels, streams.output)) {
         return report(*failure, streams.errors);
     }
     return exit_converted;
+}
+
+int converse(const Streams& streams) {
+    const auto names = run_dialogue(streams.input, streams.dialogue);
+    if (const auto* failure = std::get_if<Failure>(&names)) {
+        return report(*failure, streams.errors);
+    }
+    return convert(std::get<FileNames>(names), streams);
+}
+
+}  // namespace
+
+int run_fontconv(const Streams& streams, std::span<const std::string_view> arguments) {
+    const Request request = read_command_line(arguments);
+    if (std::holds_alternative<AskForNames>(request)) {
+        return converse(streams);
+    }
+    if (const auto* names = std::get_if<GivenNames>(&request)) {
+        return convert({names->input, names->output}, streams);
+    }
+    if (std::holds_alternative<ShowHelp>(request)) {
+        return show(help_text, streams.output);
+    }
+    if (std::holds_alternative<ShowVersion>(request)) {
+        return show("fontconv " FONTCONV_VERSION "\n", streams.output);
+    }
+    (void)std::fprintf(streams.errors, "fontconv: %s\n%s",
+                       std::get<UsageError>(request).message.c_str(), usage_text);
+    return exit_failed;
 }
 
 }  // namespace fontconv

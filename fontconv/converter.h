@@ -1,7 +1,10 @@
-// The whole converter: dialogue, reading, unpacking, writing; failures reported as one line.
+// The whole converter: command line or dialogue, reading, unpacking, writing; failures
+// reported as one line.
 #pragma once
 
 #include <cstdio>
+#include <span>
+#include <string_view>
 
 namespace fontconv {
 
@@ -10,12 +13,13 @@ inline constexpr int exit_failed = 1;
 
 struct Streams {
     std::FILE* input = nullptr;     // the name lines, and the bitmap for an empty input name
-    std::FILE* output = nullptr;    // the pixel array for an empty output name
+    std::FILE* output = nullptr;    // the pixel array for an empty output name; help, version
     std::FILE* dialogue = nullptr;  // banner and prompts
-    std::FILE* errors = nullptr;    // failure messages
+    std::FILE* errors = nullptr;    // failure messages and the usage
 };
 
-// Runs the converter once; returns the exit status.
-int run_fontconv(const Streams& streams);
+// Runs the converter once with the program's `arguments` (its name left out); returns the
+// exit status.
+int run_fontconv(const Streams& streams, std::span<const std::string_view> arguments);
 
 }  // namespace fontconv

@@ -27,7 +27,23 @@ std::variant<std::string, Failure> ask_name(NameLineReader& reader, std::FILE* p
     if (name.find('\0') != std::string::npos) {
         return Failure{std::string(which) + ": Name mit Nullbyte abgelehnt"};
     }
+    if (name.size() > name_limit) {
+        return Failure{std::string(which) + ": Name laenger als " + std::to_string(name_limit) +
+                       " Bytes abgelehnt"};
+    }
     return name;
+}
+
+// A line feed right after a carriage return belongs to the same line end. Any other byte is
+// put back unread: it starts the next name, or the bitmap that follows the names.
+void drop_line_feed(NameLineReader& reader) {
+    const int next = std::getc(reader.in);
+    if (next == EOF) {
+        reader.ended = true;
+    } else if (next != '\n') {
+        // One byte of push-back is always granted.
+        (void)std::ungetc(next, reader.in);
+    }
 }
 
 }  // namespace
@@ -40,12 +56,12 @@ std::string read_name_line(NameLineReader& reader) {
             reader.ended = true;
         } else if (byte == '\n') {
             break;
-        } else {
+        } else if (byte == '\r') {
+            drop_line_feed(reader);
+            break;
+        } else if (name.size() <= name_limit) {
             name.push_back(static_cast<char>(byte));
         }
-    }
-    if (!reader.ended && !name.empty() && name.back() == '\r') {
-        name.pop_back();
     }
     return name;
 }

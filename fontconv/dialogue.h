@@ -1,6 +1,8 @@
 // The console dialogue: banner, then a prompt and a name line for the input and the output.
 #pragma once
 
+#include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <variant>
@@ -26,7 +28,13 @@ struct NameLineReader {
     bool ended = false;
 };
 
-// One name exactly as typed, up to the line end ("\n" or "\r\n", which is dropped).
+// The longest name the system can open; a longer one is refused, never cut to another name.
+inline constexpr std::size_t name_limit = PATH_MAX - 1;
+
+// One name exactly as typed, up to the line end: a carriage return or a line feed, whichever
+// comes first, a line feed right after the carriage return being part of it. The line end is
+// dropped; of a name longer than `name_limit` only one byte more is kept, for the caller to
+// refuse it, and the rest of its line is read and dropped.
 std::string read_name_line(NameLineReader& reader);
 
 // Writes the banner and the prompts to `prompts` and reads both names from `in`. A name

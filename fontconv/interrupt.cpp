@@ -3,6 +3,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <initializer_list>
+
 namespace fontconv {
 namespace {
 
@@ -31,10 +33,14 @@ void set_action(int signal_number, void (*handler)(int)) {
     (void)sigaction(signal_number, &action, nullptr);
 }
 
-sigset_t interrupt_set() {
+// Blocking a fault the process raises itself (SIGSEGV, SIGBUS, ...) would leave it
+// undefined; SIGKILL and SIGSTOP cannot be held and sigprocmask ignores them.
+sigset_t held_set() {
     sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGINT);
+    sigfillset(&set);
+    for (const int own_fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT}) {
+        sigdelset(&set, own_fault);
+    }
     return set;
 }
 
@@ -46,21 +52,14 @@ void install_signal_handling() {
     set_action(SIGXFSZ, SIG_IGN);
 }
 
-InterruptHold::InterruptHold() {
-    const sigset_t set = interrupt_set();
+SignalHold::SignalHold() {
+    const sigset_t set = held_set();
     // sigprocmask fails only for an invalid `how`; the results below are dropped for that.
     (void)sigprocmask(SIG_BLOCK, &set, &previous_mask_);
 }
 
-InterruptHold::~InterruptHold() {
+SignalHold::~SignalHold() {
     (void)sigprocmask(SIG_SETMASK, &previous_mask_, nullptr);
-}
-
-bool InterruptHold::interrupt_pending() const {
-    sigset_t pending;
-    sigemptyset(&pending);
-    (void)sigpending(&pending);
-    return sigismember(&pending, SIGINT) == 1;
 }
 
 }  // namespace fontconv

@@ -1,5 +1,6 @@
-// Ctrl-C ends the converter at once with exit status 255 and no message. A half-written
-// temporary output file must not survive that, so its lifetime is held free of interrupts.
+// Ctrl-C ends the converter at once with exit status 255 and no message. Writing the output
+// is held free of every signal that would end the process, so that it is never left half
+// written or half made.
 #pragma once
 
 #include <signal.h>
@@ -13,15 +14,15 @@ inline constexpr int exit_interrupted = 255;
 // killing the process silently.
 void install_signal_handling();
 
-// Holds SIGINT back for its lifetime; a Ctrl-C that came meanwhile takes effect when it ends.
-class InterruptHold {
+// Holds back, for its lifetime, every signal that ends the process and is not caused by the
+// process's own faults (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, ...). One that
+// came meanwhile acts as soon as the hold ends.
+class SignalHold {
 public:
-    InterruptHold();
-    ~InterruptHold();
-    InterruptHold(const InterruptHold&) = delete;
-    InterruptHold& operator=(const InterruptHold&) = delete;
-
-    bool interrupt_pending() const;
+    SignalHold();
+    ~SignalHold();
+    SignalHold(const SignalHold&) = delete;
+    SignalHold& operator=(const SignalHold&) = delete;
 
 private:
     sigset_t previous_mask_;

@@ -1,12 +1,13 @@
 #include "fontconv/pixel_output.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-#include <filesystem>
+#include <climits>
+#include <cstdlib>
 
 #include "fontconv/interrupt.h"
 
@@ -14,16 +15,18 @@ namespace fontconv {
 namespace {
 
 Failure output_failure(const std::string& name, int error_number) {
-    const std::string which =
-        name.empty() ? std::string("Standardausgabe") : "Ausgabedatei \"" + name + "\"";
-    return Failure{which + ": " + std::strerror(error_number)};
+    return file_failure_errno(Role::output, name, error_number);
 }
 
-// 0 on success, else the errno of the write that failed.
-int write_all(int fd, const PixelArray& pixels) {
+// 0 on success, else the errno of the write that failed. Writes from offset 0 whatever the
+// file's offset; pipes and devices, which have none, take it from where they are.
+int write_all(int fd, const PixelArray& pixels, bool positioned) {
     std::size_t done = 0;
     while (done < pixels.size()) {
-        const ssize_t n = ::write(fd, pixels.data() + done, pixels.size() - done);
+        const ssize_t n =
+            positioned ? ::pwrite(fd, pixels.data() + done, pixels.size() - done,
+                                  static_cast<off_t>(done))
+                       : ::write(fd, pixels.data() + done, pixels.size() - done);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -44,34 +47,51 @@ std::optional<Failure> write_to_stream(std::FILE* out, const PixelArray& pixels)
     return std::nullopt;
 }
 
-std::optional<Failure> write_directly(const std::string& name, const PixelArray& pixels) {
-    const int fd = ::open(name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) {
-        return output_failure(name, errno);
+// The file size limit is not asked by every file system when room is reserved, and would
+// otherwise cut the write short with the old content half overwritten.
+int check_size_limit() {
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        limit.rlim_cur < pixel_array_size) {
+        return EFBIG;
     }
-    int error_number = write_all(fd, pixels);
-    if (::close(fd) != 0 && error_number == 0) {
-        error_number = errno;
-    }
-    return error_number == 0 ? std::nullopt : std::optional(output_failure(name, error_number));
+    return 0;
 }
 
-// The permissions that a plain create would give: 0666 less the umask.
-mode_t creation_mode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+// 0 when the whole array will fit, or nothing can be reserved on this file system, else the
+// errno. The file may grow (with zero bytes past its old end); its old bytes stay.
+int reserve_room(int fd) {
+    if (const int error_number = check_size_limit()) {
+        return error_number;
+    }
+    int result = 0;
+    do {
+        result = ::posix_fallocate(fd, 0, static_cast<off_t>(pixel_array_size));
+    } while (result == EINTR);
+    if (result == EOPNOTSUPP || result == EINVAL || result == ENOSYS) {
+        return 0;
+    }
+    return result;
 }
 
-// 0 when the freshly made temporary file `fd` holds all the pixels, else the errno. No sync
-// to disk: the rename that follows already makes the switch all or nothing for every other
-// program, and a copy tool's worth of speed is what a converter's users expect.
-int fill_temporary(int fd, const PixelArray& pixels) {
-    int error_number = 0;
-    if (::fchmod(fd, creation_mode()) != 0) {
+// A reservation that failed part way may have lengthened the file. Only then is it cut
+// back, as a truncation stamps the file's time even when the size stays.
+void restore_size(int fd, off_t old_size) {
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_size != old_size) {
+        // The failure of the reservation is what gets reported; this is only tidying.
+        (void)::ftruncate(fd, old_size);
+    }
+}
+
+// 0, or the errno of the first step that failed; `fd` is closed either way.
+int fill_regular_file(int fd, const PixelArray& pixels, off_t old_size) {
+    int error_number = reserve_room(fd);
+    if (error_number != 0) {
+        restore_size(fd, old_size);
+    } else if ((error_number = write_all(fd, pixels, true)) == 0 &&
+               ::ftruncate(fd, static_cast<off_t>(pixel_array_size)) != 0) {
         error_number = errno;
-    } else {
-        error_number = write_all(fd, pixels);
     }
     if (::close(fd) != 0 && error_number == 0) {
         error_number = errno;
@@ -79,44 +99,87 @@ int fill_temporary(int fd, const PixelArray& pixels) {
     return error_number;
 }
 
-// `name` is what the user typed, for the message; `target_name` the file to replace.
-std::optional<Failure> replace_file(const std::string& name, const std::string& target_name,
-                                    const PixelArray& pixels) {
-    const std::filesystem::path target(target_name);
-    const std::filesystem::path folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::string temp_path = (folder / ".fontconv-XXXXXX").string();
+std::optional<Failure> write_existing(const std::string& name, int fd,
+                                      const PixelArray& pixels) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error_number = errno;
+        (void)::close(fd);
+        return output_failure(name, error_number);
+    }
+    if (::isatty(fd)) {
+        (void)::close(fd);
+        return file_failure(Role::output, name, terminal_cause);
+    }
+    int error_number = 0;
+    if (S_ISREG(info.st_mode)) {
+        const SignalHold hold;
+        error_number = fill_regular_file(fd, pixels, info.st_size);
+    } else {
+        // A pipe may block on its reader for as long as it likes: no hold around it.
+        error_number = write_all(fd, pixels, false);
+        if (::close(fd) != 0 && error_number == 0) {
+            error_number = errno;
+        }
+    }
+    return error_number == 0 ? std::nullopt : std::optional(output_failure(name, error_number));
+}
 
-    const InterruptHold hold;
-    const int fd = ::mkstemp(temp_path.data());
+// A file this run made, to be removed again if it cannot be completed: by the path it
+// really has (`name` may be a link to it) and only while that path still leads to it.
+struct MadeFile {
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+MadeFile made_file(const std::string& name, int fd) {
+    MadeFile made;
+    struct stat info {};
+    char* resolved = ::realpath(name.c_str(), nullptr);
+    if (resolved != nullptr && ::fstat(fd, &info) == 0) {
+        made = {resolved, info.st_dev, info.st_ino};
+    }
+    std::free(resolved);
+    return made;
+}
+
+void remove_made(const MadeFile& made) {
+    struct stat info {};
+    if (!made.path.empty() && ::lstat(made.path.c_str(), &info) == 0 &&
+        info.st_dev == made.device && info.st_ino == made.inode) {
+        // Nothing more can be done when it cannot be removed; the failure is reported anyway.
+        (void)::unlink(made.path.c_str());
+    }
+}
+
+// Creates the file; a dangling symbolic link makes its target, as open(2) does. O_NONBLOCK
+// keeps a FIFO that appears at the name meanwhile from holding the signals back forever.
+int create_output(const std::string& name) {
+    constexpr int flags = O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
+    const int fd = ::open(name.c_str(), flags | O_EXCL, 0666);
+    struct stat link {};
+    if (fd >= 0 || errno != EEXIST || ::lstat(name.c_str(), &link) != 0 ||
+        !S_ISLNK(link.st_mode)) {
+        return fd;
+    }
+    return ::open(name.c_str(), flags, 0666);
+}
+
+std::optional<Failure> write_new(const std::string& name, const PixelArray& pixels) {
+    // From its making on, the file is complete or gone whatever signal comes.
+    const SignalHold hold;
+    const int fd = create_output(name);
     if (fd < 0) {
         return output_failure(name, errno);
     }
-    int error_number = fill_temporary(fd, pixels);
-    if (error_number == 0 && hold.interrupt_pending()) {
-        // The Ctrl-C ends the process as soon as the hold is released, after this cleanup.
-        error_number = EINTR;
-    }
-    if (error_number == 0 && ::rename(temp_path.c_str(), target_name.c_str()) == 0) {
+    const MadeFile made = made_file(name, fd);
+    const int error_number = fill_regular_file(fd, pixels, 0);
+    if (error_number == 0) {
         return std::nullopt;
     }
-    if (error_number == 0) {
-        error_number = errno;
-    }
-    // The temporary file is ours and of no use now; there is nothing more to do if it stays.
-    (void)::unlink(temp_path.c_str());
+    remove_made(made);
     return output_failure(name, error_number);
-}
-
-// A symbolic link keeps pointing at the font: the file it names is the one replaced.
-std::string replacement_target(const std::string& name) {
-    struct stat link {};
-    if (::lstat(name.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
-        return name;
-    }
-    std::error_code error;
-    const auto resolved = std::filesystem::canonical(name, error);
-    return error ? name : resolved.string();
 }
 
 }  // namespace
@@ -126,21 +189,14 @@ std::optional<Failure> write_pixel_array(const std::string& name, const PixelArr
     if (name.empty()) {
         return write_to_stream(standard_output, pixels);
     }
-    struct stat existing {};
-    if (::stat(name.c_str(), &existing) != 0) {
-        return replace_file(name, name, pixels);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+        return write_existing(name, fd, pixels);
     }
-    if (!S_ISREG(existing.st_mode)) {
-        return write_directly(name, pixels);
-    }
-    // Replacing by rename would pass over a file that may not be written to; ask first.
-    const int probe = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
-    if (probe < 0) {
+    if (errno != ENOENT) {
         return output_failure(name, errno);
     }
-    // Opened without writing, only to ask; its close has nothing to lose.
-    (void)::close(probe);
-    return replace_file(name, replacement_target(name), pixels);
+    return write_new(name, pixels);
 }
 
 }  // namespace fontconv

@@ -1,112 +1,275 @@
-# fontconv typed in a terminal when its output cannot be written: a disk that fills up, a
-# file size limit on a new output, a folder that may not be written to (as a user without
-# the right, and as a read-only mount, which stops root too) and standard output on
-# /dev/full. Each time one message names the output and the cause, the status is 1, an
-# older output keeps its contents and nothing else is left in its folder.
-# (tests/fontconv/failure_test.cpp runs the output named /dev/full and the size limit
-# over an older output.)
+#!/usr/bin/env bash
+# fontconv writing its output where things go wrong or where the output is more than bytes,
+# run in a terminal from the command line. Every row prepares a folder "out", runs
+# fontconv once (or, for the signal rows, many times) and notes what the folder holds.
+#   - The output file is kept: mode, owner, group, ACL, extended attributes, inode, hard
+#     links and symbolic links are as before, the bytes are the new pixel array; a dangling
+#     link makes its target; a writable file in a folder the user may not write is written.
+#   - A failure gives one message naming the output and its cause, status 1, an older output
+#     with its old bytes and nothing else in its folder: a full disk, a size limit, a
+#     read-only mount, /dev/full, a link loop, a link into a missing folder.
+#   - A signal during the write leaves the old output or the whole new one, never a part and
+#     never a file of its own.
+# Rows that this machine cannot run (no private mounts, no ACLs or user attributes, not
+# root) are named, the others still run, and the script then ends as skipped.
+# (tests/fontconv/failure_test.cpp adds the failures of the input and of the dialogue.)
 set -u
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1" fontconv
+export LC_ALL=C
 
 cd "$E2E_WORK" || e2e_fail "no scratch folder"
 # A user without rights of its own must reach the font and the programs.
 chmod 755 "$E2E_WORK"
-head -c 4096 /dev/urandom >font.bin
-chmod 644 font.bin
+head -c 4096 /dev/zero | tr '\0' '\377' >font.bin
+head -c 32768 /dev/zero | tr '\0' '\001' >expected.bin
+chmod 644 font.bin expected.bin
 printf 'old contents' >old.bin
+head -c 32768 /dev/zero | tr '\0' 'o' >old32k.bin
 
-# Each case is a script that prepares a folder "out", runs fontconv with the dialogue from
-# the terminal, and then notes what the folder holds, from within any mount of its own.
-cat >finish.sh <<'SCRIPT'
-ls -A out | tr '\n' ' ' >listing.after
-if [ -f out/out.bin ]; then cat out/out.bin >kept.after; fi
-echo "status=$status"
+# What a row runs, in the pane's shell: its own setup ("prepare"), fontconv, then the notes.
+# `out/out.bin`'s metadata are noted before and after, the bytes and the listing after.
+cat >notes.sh <<'SCRIPT'
+# The file itself, not a link to it; no size or times, which the write changes.
+metadata() {
+    [ -e "$1" ] || { echo missing; return; }
+    stat -c '%i %a %u %g %h %F' "$1"
+    getfacl -cp "$1" 2>/dev/null
+    getfattr -d -m - --absolute-names "$1" 2>/dev/null | grep -v '^#'
+}
+note_before() { metadata out/out.bin >metadata.before; }
+note_after() {
+    metadata out/out.bin >metadata.after
+    (cd out && ls -A | tr '\n' ' ') >listing.after
+    if [ -f out/out.bin ]; then cat out/out.bin >bytes.after; fi
+    echo "status=$status"
+}
+skip_row() { echo "$1" >skipped.after; echo "status=skipped"; exit; }
+as_nobody() {
+    if [ "$(id -u)" = 0 ]; then setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; else "$@"; fi
+}
+private_tmpfs() {
+    mkdir -p out && mount -t tmpfs -o "size=$1" tmpfs out 2>/dev/null ||
+        skip_row "no private mounts"
+}
 SCRIPT
 
-cat >disk_full.sh <<'SCRIPT'
-mkdir out && mount -t tmpfs -o size=64k tmpfs out || { echo "status=skipped"; exit; }
-cp old.bin out/out.bin
-head -c 40960 /dev/zero >out/filler
-fontconv; status=$?
-. ./finish.sh
-SCRIPT
-
-cat >size_limit.sh <<'SCRIPT'
-mkdir out
-(ulimit -f 16; fontconv); status=$?
-. ./finish.sh
-SCRIPT
-
-# Root writes wherever it likes: it runs fontconv as the user nobody.
-cat >unwritable_folder.sh <<'SCRIPT'
-mkdir out && cp old.bin out/out.bin && chmod 666 out/out.bin && chmod 555 out
-as_user=
-[ "$(id -u)" = 0 ] && as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
-$as_user fontconv; status=$?
-chmod 755 out
-. ./finish.sh
-SCRIPT
-
-cat >read_only_mount.sh <<'SCRIPT'
-mkdir out && cp old.bin out/out.bin
-mount --bind out out && mount -o remount,bind,ro out || { echo "status=skipped"; exit; }
-fontconv; status=$?
-. ./finish.sh
-SCRIPT
-
-cat >standard_output_full.sh <<'SCRIPT'
-mkdir out
-fontconv >/dev/full; status=$?
-. ./finish.sh
-SCRIPT
-
-e2e_start_shell
-
-# fault CASE RUNNER OUTPUT_NAME MESSAGE KEPT LISTING: runs CASE.sh through RUNNER, answers
-# font.bin and OUTPUT_NAME, and checks the message, the status and the folder "out".
-fault() {
-    local case=$1 runner=$2 output_name=$3 message=$4 kept=$5 listing=$6
-    rm -rf out listing.after kept.after
-    e2e_clear
-    e2e_type "clear; $runner bash $case.sh"
-    e2e_wait_for 'Eingabedatei:'
-    e2e_type font.bin
-    e2e_wait_for 'Ausgabedatei:'
-    e2e_type "$output_name"
-    e2e_wait_for 'status='
-    if e2e_capture | grep -qx 'status=skipped'; then
-        echo "$case: skipped (no mounts here)"
-        return
-    fi
-    e2e_wait_for_line 'status=1'
-    e2e_capture | grep -qxF -- "fontconv: $message" ||
-        e2e_fail "$case: no message 'fontconv: $message'"
-    local messages
-    messages=$(e2e_capture | grep -c '^fontconv:')
-    e2e_expect_equal "$case: messages" 1 "$messages"
-    e2e_expect_equal "$case: what the folder holds" "$listing" "$(cat listing.after)"
-    if [[ -n "$kept" ]]; then
-        e2e_expect_equal "$case: the older output" "$kept" "$(cat kept.after)"
-    fi
-    echo "$case: ok"
+# row NAME RUNNER SCRIPT: writes the row's script; RUNNER runs it ('unshare -m' for mounts).
+declare -A row_runner
+row() {
+    row_runner[$1]=$2
+    { echo '. ./notes.sh'; cat; } >"$1.sh"
 }
 
+row mode_owner '' <<'SCRIPT'
+mkdir out && cp old.bin out/out.bin && chmod 600 out/out.bin
+[ "$(id -u)" = 0 ] || skip_row "only root can give a file away"
+chown 65534:65534 out/out.bin
+note_before; fontconv font.bin out/out.bin; status=$?; note_after
+SCRIPT
+
+row acl '' <<'SCRIPT'
+mkdir out && cp old.bin out/out.bin
+setfacl -m u:65534:rw out/out.bin 2>/dev/null || skip_row "no ACLs on this file system"
+note_before; fontconv font.bin out/out.bin; status=$?; note_after
+SCRIPT
+
+row xattr '' <<'SCRIPT'
+mkdir out && cp old.bin out/out.bin
+setfattr -n user.note -v kept out/out.bin 2>/dev/null ||
+    skip_row "no user attributes on this file system"
+note_before; fontconv font.bin out/out.bin; status=$?; note_after
+SCRIPT
+
+row hard_link '' <<'SCRIPT'
+mkdir out && cp old.bin out/out.bin && ln out/out.bin out/other.bin
+note_before; fontconv font.bin out/out.bin; status=$?; note_after
+cmp -s out/other.bin expected.bin || echo "the other link keeps the old bytes"
+SCRIPT
+
+row through_symlink '' <<'SCRIPT'
+mkdir out && cp old.bin out/out.bin && ln -s out.bin out/link.bin
+note_before; fontconv font.bin out/link.bin; status=$?; note_after
+[ "$(readlink out/link.bin)" = out.bin ] || echo "the link was replaced"
+SCRIPT
+
+row dangling_symlink '' <<'SCRIPT'
+mkdir out && ln -s out.bin out/link.bin
+note_before; fontconv font.bin out/link.bin; status=$?; note_after
+[ "$(readlink out/link.bin)" = out.bin ] || echo "the link was replaced"
+SCRIPT
+
+row symlink_loop '' <<'SCRIPT'
+mkdir out && cp old.bin out/out.bin && ln -s b.bin out/a.bin && ln -s a.bin out/b.bin
+note_before; fontconv font.bin out/a.bin; status=$?; note_after
+SCRIPT
+
+row symlink_into_missing_folder '' <<'SCRIPT'
+mkdir out && cp old.bin out/out.bin && ln -s none/new.bin out/link.bin
+note_before; fontconv font.bin out/link.bin; status=$?; note_after
+SCRIPT
+
+row unwritable_folder '' <<'SCRIPT'
+mkdir out && cp old.bin out/out.bin && chmod 666 out/out.bin && chmod 755 out
+[ "$(id -u)" != 0 ] || command -v setpriv >/dev/null || skip_row "root without setpriv"
+note_before; as_nobody fontconv font.bin out/out.bin; status=$?; note_after
+SCRIPT
+
+row same_file '' <<'SCRIPT'
+mkdir out && cp font.bin out/out.bin
+note_before; fontconv out/out.bin out/out.bin; status=$?; note_after
+SCRIPT
+
+row longer_output '' <<'SCRIPT'
+mkdir out && head -c 50000 /dev/zero >out/out.bin
+note_before; fontconv font.bin out/out.bin; status=$?; note_after
+SCRIPT
+
+# 64 KiB, of which an older output of 32 KiB and a filler take all but 12 KiB: a second
+# copy would not fit, writing in place does.
+row little_free_space 'unshare -m' <<'SCRIPT'
+private_tmpfs 64k
+cp old32k.bin out/out.bin && head -c 20480 /dev/zero >out/filler
+note_before; fontconv font.bin out/out.bin; status=$?; note_after
+SCRIPT
+
+row disk_full 'unshare -m' <<'SCRIPT'
+private_tmpfs 64k
+cp old.bin out/out.bin && head -c 40960 /dev/zero >out/filler
+note_before; fontconv font.bin out/out.bin; status=$?; note_after
+SCRIPT
+
+row disk_full_new 'unshare -m' <<'SCRIPT'
+private_tmpfs 64k
+head -c 40960 /dev/zero >out/filler
+note_before; fontconv font.bin out/out.bin; status=$?; note_after
+SCRIPT
+
+row size_limit '' <<'SCRIPT'
+mkdir out && cp old.bin out/out.bin
+note_before; (ulimit -f 16; fontconv font.bin out/out.bin); status=$?; note_after
+SCRIPT
+
+row size_limit_new '' <<'SCRIPT'
+mkdir out
+note_before; (ulimit -f 16; fontconv font.bin out/out.bin); status=$?; note_after
+SCRIPT
+
+row read_only_mount 'unshare -m' <<'SCRIPT'
+mkdir out && cp old.bin out/out.bin
+{ mount --bind out out && mount -o remount,bind,ro out; } 2>/dev/null ||
+    skip_row "no private mounts"
+note_before; fontconv font.bin out/out.bin; status=$?; note_after
+SCRIPT
+
+row device_full '' <<'SCRIPT'
+mkdir out
+note_before; fontconv font.bin /dev/full; status=$?; note_after
+SCRIPT
+
+row standard_output_full '' <<'SCRIPT'
+mkdir out
+note_before; fontconv font.bin - >/dev/full; status=$?; note_after
+SCRIPT
+
+# A signal at a random moment of each of many runs, half of them over an older output. Each
+# run must leave the older output or the whole array, and nothing else.
+for signal in TERM HUP QUIT ALRM USR1; do
+row "signal_$signal" '' <<SCRIPT
+mkdir out; status=0
+# No core files for SIGQUIT, and no word from the shell about each run it ended.
+ulimit -c 0; exec 2>/dev/null
+# read -t on a FIFO that never delivers waits without starting a process, which would take
+# longer than a whole run of fontconv.
+mkfifo wait.fifo && exec 3<>wait.fifo && rm wait.fifo
+for run in \$(seq 1 120); do
+    rm -f out/*
+    if ((run % 2)); then cp old.bin out/out.bin; fi
+    fontconv font.bin out/out.bin 2>/dev/null & pid=\$!
+    printf -v delay '0.%06d' \$((RANDOM % 3000)); read -t "\$delay" -u 3
+    kill -$signal \$pid 2>/dev/null; wait \$pid
+    listing=\$(cd out && ls -A | tr '\n' ' ')
+    if [ -n "\$listing" ] && [ "\$listing" != "out.bin " ]; then
+        echo "run \$run left: \$listing"; status=2; break
+    fi
+    if [ -f out/out.bin ] && ! cmp -s out/out.bin expected.bin && ! cmp -s out/out.bin old.bin
+    then
+        echo "run \$run left a part of the array"; status=2; break
+    fi
+done
+rm -f out/*; note_before; note_after
+SCRIPT
+done
+
 can_mount=
-command -v unshare >/dev/null && unshare -m true 2>/dev/null && can_mount=yes
-if [[ -n $can_mount ]]; then
-    fault disk_full 'unshare -m' out/out.bin \
-        'Ausgabedatei "out/out.bin": No space left on device' 'old contents' 'filler out.bin '
-    fault read_only_mount 'unshare -m' out/out.bin \
-        'Ausgabedatei "out/out.bin": Read-only file system' 'old contents' 'out.bin '
-else
-    echo "note: disk_full and read_only_mount not tried (no private mounts here)"
-fi
-fault size_limit '' out/new.bin 'Ausgabedatei "out/new.bin": File too large' '' ''
-if [[ $(id -u) != 0 ]] || command -v setpriv >/dev/null; then
-    fault unwritable_folder '' out/out.bin \
-        'Ausgabedatei "out/out.bin": Permission denied' 'old contents' 'out.bin '
-else
-    echo "note: unwritable_folder not tried (running as root without setpriv)"
-fi
-fault standard_output_full '' '' 'Standardausgabe: No space left on device' '' ''
+unshare -m true 2>/dev/null && can_mount=yes
+e2e_start_shell
+skipped=()
+
+# fault NAME STATUS MESSAGE BYTES LISTING [SAME_METADATA]: runs the row NAME and checks the
+# status, the one message on the screen ('' for none), out/out.bin ("old", "new" for the
+# pixel array, "none" for missing, "-" unchecked), the folder's listing and, with
+# SAME_METADATA "same", that out/out.bin is the same file with the same metadata as before.
+fault() {
+    local name=$1 status=$2 message=$3 bytes=$4 listing=$5 metadata=${6:-}
+    rm -rf out ./*.after metadata.before
+    if [[ -n ${row_runner[$name]} && -z $can_mount ]]; then
+        echo "$name: skipped (no private mounts)"
+        skipped+=("$name")
+        return
+    fi
+    e2e_clear
+    e2e_type "clear; ${row_runner[$name]} bash $name.sh"
+    e2e_wait_for 'status='
+    if e2e_capture | grep -qx 'status=skipped'; then
+        echo "$name: skipped ($(cat skipped.after))"
+        skipped+=("$name")
+        return
+    fi
+    e2e_wait_for_line "status=$status"
+    local shown
+    shown=$(e2e_capture | grep -v '^status=\|^\$' | sed '/^$/d')
+    e2e_expect_equal "$name: what the screen shows" "${message:+fontconv: $message}" "$shown"
+    e2e_expect_equal "$name: what the folder holds" "$listing" "$(cat listing.after)"
+    case $bytes in
+    old) cmp -s bytes.after "$(old_bytes_of "$name")" || e2e_fail "$name: the old bytes are gone" ;;
+    new) cmp -s bytes.after expected.bin || e2e_fail "$name: out.bin is not the pixel array" ;;
+    none) [[ ! -e bytes.after ]] || e2e_fail "$name: out.bin was made" ;;
+    esac
+    if [[ $metadata == same ]]; then
+        e2e_expect_equal "$name: the file and its metadata" "$(cat metadata.before)" \
+            "$(cat metadata.after)"
+    fi
+    echo "$name: ok"
+}
+old_bytes_of() { if [[ $1 == little_free_space ]]; then echo old32k.bin; else echo old.bin; fi; }
+
+fault mode_owner 0 '' new 'out.bin ' same
+fault acl 0 '' new 'out.bin ' same
+fault xattr 0 '' new 'out.bin ' same
+fault hard_link 0 '' new 'other.bin out.bin ' same
+fault through_symlink 0 '' new 'link.bin out.bin ' same
+fault dangling_symlink 0 '' new 'link.bin out.bin '
+fault symlink_loop 1 'Ausgabedatei "out/a.bin": Too many levels of symbolic links' \
+    old 'a.bin b.bin out.bin ' same
+fault symlink_into_missing_folder 1 'Ausgabedatei "out/link.bin": No such file or directory' \
+    old 'link.bin out.bin ' same
+fault unwritable_folder 0 '' new 'out.bin ' same
+fault same_file 0 '' new 'out.bin ' same
+fault longer_output 0 '' new 'out.bin ' same
+fault little_free_space 0 '' new 'filler out.bin ' same
+fault disk_full 1 'Ausgabedatei "out/out.bin": No space left on device' \
+    old 'filler out.bin ' same
+fault disk_full_new 1 'Ausgabedatei "out/out.bin": No space left on device' none 'filler '
+fault size_limit 1 'Ausgabedatei "out/out.bin": File too large' old 'out.bin ' same
+fault size_limit_new 1 'Ausgabedatei "out/out.bin": File too large' none ''
+fault read_only_mount 1 'Ausgabedatei "out/out.bin": Read-only file system' \
+    old 'out.bin ' same
+fault device_full 1 'Ausgabedatei "/dev/full": No space left on device' none ''
+fault standard_output_full 1 'Standardausgabe: No space left on device' none ''
+for signal in TERM HUP QUIT ALRM USR1; do
+    fault "signal_$signal" 0 '' - ''
+done
+
+((${#skipped[@]} == 0)) || e2e_skip "not run here: ${skipped[*]}"
+echo "ok"

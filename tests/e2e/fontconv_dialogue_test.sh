@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # fontconv's dialogue typed in a terminal: what the screen shows and the bytes written, both
-# to a named file and, with standard output redirected, to standard output.
+# to a named file and, with standard output redirected, to standard output. Then its command
+# line in the terminal: no dialogue, and a terminal refused as the font's source or the
+# array's target, whether it stands for an empty name or is named.
 # Usage: fontconv_dialogue_test.sh <build folder>
 set -u
 source "$(dirname "$0")/lib.sh"
@@ -56,4 +58,44 @@ fontconv: Eingabedatei \"missing.bin\": No such file or directory
 status=1
 \$"
 cmp -s "$E2E_WORK/out.bin" "$E2E_WORK/expected.bin" || e2e_fail "out.bin changed by a failed run"
+
+converse "fontconv" '' 'new.bin' \
+"$banner
+Eingabedatei:
+Ausgabedatei: new.bin
+fontconv: Standardeingabe: ist ein Terminal
+status=1
+\$"
+
+converse "fontconv" 'font.bin' '' \
+"$banner
+Eingabedatei: font.bin
+Ausgabedatei:
+fontconv: Standardausgabe: ist ein Terminal
+status=1
+\$"
+
+# run COMMAND_LINE EXPECTED: the screen after a command that asks nothing.
+run() {
+    e2e_clear
+    e2e_type "clear; $1; echo \"status=\$?\""
+    e2e_wait_for 'status='
+    e2e_expect_equal "the screen after '$1'" "$2" "$(e2e_capture | sed '/^$/d')"
+}
+run "fontconv font.bin cl.bin" 'status=0
+$'
+cmp -s "$E2E_WORK/cl.bin" "$E2E_WORK/expected.bin" || e2e_fail "cl.bin is not the pixel array"
+run "fontconv - new.bin" 'fontconv: Standardeingabe: ist ein Terminal
+status=1
+$'
+run "fontconv font.bin -" 'fontconv: Standardausgabe: ist ein Terminal
+status=1
+$'
+run "fontconv /dev/tty new.bin" 'fontconv: Eingabedatei "/dev/tty": ist ein Terminal
+status=1
+$'
+run "fontconv font.bin /dev/tty" 'fontconv: Ausgabedatei "/dev/tty": ist ein Terminal
+status=1
+$'
+[[ ! -e "$E2E_WORK/new.bin" ]] || e2e_fail "new.bin was made"
 echo "ok"

@@ -58,7 +58,7 @@ TEST_F(Conversion, WorkedExamples) {
     }
 }
 
-TEST_F(Conversion, ReplacesALongerOutputAndLeavesNothingElse) {
+TEST_F(Conversion, OverwritesALongerOutputAndLeavesNothingElse) {
     write_bytes(path("font.bin"), varied_font(4096));
     write_bytes(path("out.bin"), std::string(50000, 'x'));
     EXPECT_EQ(run("font.bin\nout.bin\n").status, 0);
@@ -90,6 +90,7 @@ TEST_F(Conversion, NamesAsTyped) {
     } cases[] = {
         {"leading blanks kept", " font.bin", "  Out.BIN", " font.bin\n  Out.BIN\n"},
         {"carriage return and line feed", "font.bin", "out.bin", "font.bin\r\nout.bin\r\n"},
+        {"carriage returns alone", "font.bin", "out.bin", "font.bin\rout.bin\r"},
         {"longer than 79 characters", "font.bin", long_name, "font.bin\n" + long_name + "\n"},
         {"trailing blank kept", "font.bin ", "out.bin", "font.bin \nout.bin\n"},
     };
@@ -110,13 +111,20 @@ TEST_F(Conversion, NewOutputHasOrdinaryPermissions) {
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
-TEST_F(Conversion, LinkedOutputReplacesTheFileLinkedTo) {
+ino_t inode_of(const std::filesystem::path& file) {
+    struct stat info {};
+    return ::stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+TEST_F(Conversion, LinkedOutputWritesTheFileLinkedTo) {
     write_bytes(path("font.bin"), varied_font(4096));
     write_bytes(path("target.bin"), "old");
+    const ino_t inode = inode_of(path("target.bin"));
     std::filesystem::create_symlink("target.bin", path("link.bin"));
     EXPECT_EQ(run("font.bin\nlink.bin\n").status, 0);
     EXPECT_TRUE(std::filesystem::is_symlink(path("link.bin")));
     EXPECT_TRUE(read_bytes(path("target.bin")) == expected_pixels(varied_font(4096)));
+    EXPECT_EQ(inode_of(path("target.bin")), inode);
 }
 
 }  // namespace

@@ -35,10 +35,22 @@ TEST(NameLine, EndsAndWhatIsKept) {
         {"Ctrl-Z ends the name and the input", "font\x1A.bin\nout.bin\n", {"font", ""}},
         {"end of input without line end", "font.bin", {"font.bin", ""}},
         {"nothing at all", "", {"", ""}},
-        {"carriage return inside a name kept", "a\rb\n", {"a\rb", ""}},
+        {"carriage return alone ends the name", "in\rout\r", {"in", "out"}},
+        {"carriage return before a line feed", "in\rjunk\nout\n", {"in", "junk"}},
+        {"line feed after the carriage return is the same line end", "a\r\nb\r\n",
+         {"a", "b"}},
+        {"two carriage returns: an empty line", "a\r\rb\n", {"a", ""}},
+        {"line feed then carriage return: an empty line", "a\n\rb\n", {"a", ""}},
+        {"carriage return at the end of the input", "a\r", {"a", ""}},
+        {"Ctrl-Z after a carriage return ends the input", "a\r\x1A" "b\n", {"a", ""}},
         {"null byte kept for the caller to refuse", std::string("a\0b\n", 4),
          {std::string("a\0b", 3), ""}},
         {"300 characters", std::string(300, 'x') + "\n", {std::string(300, 'x'), ""}},
+        {"longest name", std::string(name_limit, 'x') + "\nout\n",
+         {std::string(name_limit, 'x'), "out"}},
+        {"longer name: one byte more kept, the rest of its line dropped",
+         std::string(name_limit + 1000, 'x') + "\rout\n",
+         {std::string(name_limit + 1, 'x'), "out"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -46,13 +58,28 @@ TEST(NameLine, EndsAndWhatIsKept) {
     }
 }
 
+// The bitmap may follow the names on the same stream: its first byte, whatever it is, must
+// not be taken for a part of the line end.
 TEST(NameLine, LeavesWhatFollowsTheLineUnread) {
-    std::string buffer = "font.bin\n\x1A\r\nrest";
-    std::FILE* in = ::fmemopen(buffer.data(), buffer.size(), "rb");
-    NameLineReader reader{in};
-    EXPECT_EQ(read_name_line(reader), "font.bin");
-    EXPECT_EQ(std::getc(in), 0x1A);
-    std::fclose(in);
+    const struct {
+        const char* what;
+        std::string bytes;
+        int next;
+    } cases[] = {
+        {"after a line feed", "font.bin\n\x1A\r\nrest", 0x1A},
+        {"after a carriage return", "font.bin\r\x1A\nrest", 0x1A},
+        {"after a carriage return, a line end byte", "font.bin\r\rrest", '\r'},
+        {"after carriage return and line feed", "font.bin\r\n\nrest", '\n'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string buffer = c.bytes;
+        std::FILE* in = ::fmemopen(buffer.data(), buffer.size(), "rb");
+        NameLineReader reader{in};
+        EXPECT_EQ(read_name_line(reader), "font.bin");
+        EXPECT_EQ(std::getc(in), c.next);
+        std::fclose(in);
+    }
 }
 
 }  // namespace

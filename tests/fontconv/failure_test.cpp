@@ -65,6 +65,12 @@ TEST_F(Failures, ReportedAndNothingWritten) {
          "Eingabedatei: Name mit Nullbyte abgelehnt", ""},
         {"null byte in the output name", std::string("font.bin\nout.bin\0x\n", 20),
          both_prompts, "Ausgabedatei: Name mit Nullbyte abgelehnt", ""},
+        {"name longer than the system's limit", "font.bin\n" + std::string(5000, 'o') + "\n",
+         both_prompts,
+         "Ausgabedatei: Name laenger als " + std::to_string(name_limit) + " Bytes abgelehnt",
+         ""},
+        {"control bytes of a name shown escaped", "font.bin\nnone/\x1b[31m\n", both_prompts,
+         "Ausgabedatei \"none/\\x1B[31m\": No such file or directory", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

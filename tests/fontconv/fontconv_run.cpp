@@ -83,10 +83,12 @@ void ScratchFolder::empty_folder() const {
     }
 }
 
-RunResult ScratchFolder::run(const std::string& input, const std::string& shell_prefix) const {
+RunResult ScratchFolder::run(const std::string& input, const std::string& shell_prefix,
+                             const std::string& arguments) const {
     write_bytes(streams_ / "stdin", input);
     const std::string command = "cd '" + folder_.string() + "' && " + shell_prefix + " '" +
-                                FONTCONV_BINARY + "' < ../stdin > ../stdout 2> ../stderr";
+                                FONTCONV_BINARY + "' " + arguments +
+                                " < ../stdin > ../stdout 2> ../stderr";
     const int raw = std::system(command.c_str());
     RunResult result;
     result.status = (raw != -1 && WIFEXITED(raw)) ? WEXITSTATUS(raw) : -1;

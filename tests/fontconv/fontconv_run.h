@@ -36,8 +36,10 @@ protected:
     std::string listing() const;
     void empty_folder() const;
 
-    // `shell_prefix` runs in the same shell first, e.g. "ulimit -f 16;".
-    RunResult run(const std::string& input, const std::string& shell_prefix = "") const;
+    // `shell_prefix` runs in the same shell first, e.g. "ulimit -f 16;"; `arguments` follow
+    // the program's name as they stand, shell quoting included.
+    RunResult run(const std::string& input, const std::string& shell_prefix = "",
+                  const std::string& arguments = "") const;
 
 private:
     std::filesystem::path folder_;

@@ -1,0 +1,105 @@
+// gzip-compressed fonts given to the real program: unpacked, then taken as any other input;
+// damaged, cut short or endless data refused.
+#include <zlib.h>
+
+#include <string>
+
+#include "fontconv_run.h"
+
+namespace fontconv::testing {
+namespace {
+
+std::string gzipped(const std::string& bytes) {
+    z_stream deflater{};
+    EXPECT_EQ(deflateInit2(&deflater, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string packed(deflateBound(&deflater, bytes.size()), '\0');
+    deflater.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    deflater.avail_in = static_cast<uInt>(bytes.size());
+    deflater.next_out = reinterpret_cast<Bytef*>(packed.data());
+    deflater.avail_out = static_cast<uInt>(packed.size());
+    EXPECT_EQ(deflate(&deflater, Z_FINISH), Z_STREAM_END);
+    packed.resize(deflater.total_out);
+    deflateEnd(&deflater);
+    return packed;
+}
+
+std::string psf1(const std::string& glyphs) {
+    return std::string("\x36\x04\x02\x10", 4) + glyphs + "\xFF\xFF";
+}
+
+// The gzip trailer: CRC-32 of the unpacked bytes, then their count, both little-endian.
+std::string with_wrong_checksum(std::string packed) {
+    packed[packed.size() - 8] = static_cast<char>(packed[packed.size() - 8] ^ 0x01);
+    return packed;
+}
+
+using CompressedInput = ScratchFolder;
+
+TEST_F(CompressedInput, UnpackedThenReadAsAnyInput) {
+    const std::string glyphs = varied_font(4096);
+    const struct {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"PSF 1", gzipped(psf1(glyphs))},
+        {"bare bitmap", gzipped(glyphs)},
+        {"bare bitmap with more after it", gzipped(glyphs + varied_font(9000))},
+        {"bytes after the gzip data", gzipped(glyphs) + "trailing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        empty_folder();
+        write_bytes(path("font.gz"), c.file);
+        const RunResult result = run("", "", "font.gz out.bin");
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.errors, "");
+        EXPECT_TRUE(read_bytes(path("out.bin")) == expected_pixels(glyphs));
+    }
+}
+
+TEST_F(CompressedInput, RefusedWhenNotWhole) {
+    const std::string glyphs = varied_font(4096);
+    const std::string packed = gzipped(psf1(glyphs));
+    std::string damaged = packed;
+    for (std::size_t i = 20; i < 60; ++i) {
+        damaged[i] = static_cast<char>(~damaged[i]);
+    }
+    const struct {
+        const char* what;
+        std::string file;
+        std::string cause;
+        bool cause_is_prefix;  // zlib's own words follow
+    } cases[] = {
+        {"damaged", damaged, "gzip-Daten fehlerhaft: ", true},
+        {"wrong checksum", with_wrong_checksum(packed), "gzip-Daten fehlerhaft: ", true},
+        {"cut short in the glyphs", packed.substr(0, packed.size() / 2),
+         "gzip-Daten brechen vor ihrem Ende ab", false},
+        {"cut short after the glyphs, before the checksum", packed.substr(0, packed.size() - 4),
+         "gzip-Daten brechen vor ihrem Ende ab", false},
+        {"magic alone", "\x1F\x8B", "gzip-Daten brechen vor ihrem Ende ab", false},
+        {"unpacks to more than 16 MiB", gzipped(std::string((16u << 20) + 1, '\0')),
+         "entpackt mehr als 16 MiB", false},
+        {"unpacks to a short bare bitmap", gzipped(glyphs.substr(0, 1000)),
+         "nur 1000 von 4096 Bytes", false},
+        {"unpacks to a PSF 1 font of 8 x 14",
+         gzipped(std::string("\x36\x04\x00\x0E", 4) + varied_font(256 * 14)),
+         "PSF-1-Zeichensatz mit Zeichen zu 8 x 14 Punkten; lesbar sind nur 8 x 16", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        empty_folder();
+        write_bytes(path("font.gz"), c.file);
+        const RunResult result = run("", "", "font.gz out.bin");
+        EXPECT_EQ(result.status, 1);
+        const std::string start = "fontconv: Eingabedatei \"font.gz\": " + c.cause;
+        if (c.cause_is_prefix) {
+            EXPECT_EQ(result.errors.rfind(start, 0), 0u) << result.errors;
+        } else {
+            EXPECT_EQ(result.errors, start + "\n");
+        }
+        EXPECT_EQ(listing(), "font.gz ");
+    }
+}
+
+}  // namespace
+}  // namespace fontconv::testing

@@ -1,0 +1,151 @@
+// The forms a font comes in, read from memory: where the glyph table is, and which fonts are
+// refused with which cause.
+#include "fontconv/font_formats.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "fontconv_run.h"
+
+namespace fontconv::testing {
+namespace {
+
+class MemoryStream final : public InputStream {
+public:
+    explicit MemoryStream(std::string bytes) : bytes_(std::move(bytes)) {}
+    StreamRead read(std::span<std::uint8_t> into) override {
+        const std::size_t count = std::min(into.size(), bytes_.size() - at_);
+        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(at_), count, into.begin());
+        at_ += count;
+        return {count, std::nullopt};
+    }
+
+private:
+    std::string bytes_;
+    std::size_t at_ = 0;
+};
+
+std::string word(std::uint32_t value) {
+    std::string bytes;
+    for (int shift = 0; shift < 32; shift += 8) {
+        bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
+    }
+    return bytes;
+}
+
+struct Psf2 {
+    std::uint32_t version = 0;
+    std::uint32_t header_size = 32;
+    std::uint32_t flags = 0;
+    std::uint32_t glyph_count = 256;
+    std::uint32_t glyph_size = 16;
+    std::uint32_t height = 16;
+    std::uint32_t width = 8;
+};
+
+std::string psf2_header(const Psf2& h) {
+    std::string header = "\x72\xB5\x4A\x86";
+    for (const std::uint32_t value : {h.version, h.header_size, h.flags, h.glyph_count,
+                                      h.glyph_size, h.height, h.width}) {
+        header += word(value);
+    }
+    return header + std::string(h.header_size > 32 ? h.header_size - 32 : 0, '\xEE');
+}
+
+std::string psf1_header(unsigned mode, unsigned height) {
+    return std::string("\x36\x04", 2) + static_cast<char>(mode) + static_cast<char>(height);
+}
+
+std::string bitmap_of(const std::variant<FontBitmap, Failure>& font) {
+    const auto& bitmap = std::get<FontBitmap>(font);
+    return std::string(bitmap.begin(), bitmap.end());
+}
+
+TEST(FontFormats, GlyphTableFound) {
+    const std::string glyphs = varied_font(4096);
+    const std::string more = varied_font(4096 + 700).substr(4096);
+    const std::string unicode_table = "\x41\x00\xFF\xFF";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string bitmap;
+    } cases[] = {
+        {"bare bitmap", glyphs, glyphs},
+        {"bare bitmap, what follows not read", glyphs + more, glyphs},
+        {"bare bitmap that starts like PSF 2", "\x72\xB5\x4A\x87" + glyphs.substr(4),
+         "\x72\xB5\x4A\x87" + glyphs.substr(4)},
+        {"bare bitmap that starts with half the PSF 2 magic", "\x72\xB5" + glyphs.substr(2),
+         "\x72\xB5" + glyphs.substr(2)},
+        {"bare bitmap that starts like PSF 1", "\x36\x05" + glyphs.substr(2),
+         "\x36\x05" + glyphs.substr(2)},
+        {"PSF 1, 256 glyphs", psf1_header(0, 16) + glyphs, glyphs},
+        {"PSF 1, 512 glyphs", psf1_header(1, 16) + glyphs + glyphs, glyphs},
+        {"PSF 1 with a Unicode table", psf1_header(2, 16) + glyphs + unicode_table, glyphs},
+        {"PSF 2", psf2_header({}) + glyphs, glyphs},
+        {"PSF 2 with a longer header, 512 glyphs and a Unicode table",
+         psf2_header({.header_size = 48, .flags = 1, .glyph_count = 512}) + glyphs + more +
+             unicode_table,
+         glyphs},
+        {"PSF 2 that claims more glyphs than it has", psf2_header({.glyph_count = 0xFFFFFFFF}) +
+                                                          glyphs,
+         glyphs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryStream in(c.bytes);
+        const auto font = read_font(in);
+        ASSERT_TRUE(std::holds_alternative<FontBitmap>(font))
+            << std::get<Failure>(font).message;
+        EXPECT_TRUE(bitmap_of(font) == c.bitmap);
+    }
+}
+
+TEST(FontFormats, RefusedWithTheirCause) {
+    const std::string glyphs = varied_font(4096);
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string cause;
+    } cases[] = {
+        {"PSF 1, 8 x 14", psf1_header(2, 14) + varied_font(512 * 14),
+         "PSF-1-Zeichensatz mit Zeichen zu 8 x 14 Punkten; lesbar sind nur 8 x 16"},
+        {"PSF 1, 8 x 8", psf1_header(0, 8) + varied_font(256 * 8),
+         "PSF-1-Zeichensatz mit Zeichen zu 8 x 8 Punkten; lesbar sind nur 8 x 16"},
+        {"PSF 2, 8 x 12", psf2_header({.glyph_size = 12, .height = 12}) + glyphs,
+         "PSF-2-Zeichensatz mit Zeichen zu 8 x 12 Punkten; lesbar sind nur 8 x 16"},
+        {"PSF 2, 9 x 16", psf2_header({.glyph_size = 32, .width = 9}) + glyphs + glyphs,
+         "PSF-2-Zeichensatz mit Zeichen zu 9 x 16 Punkten; lesbar sind nur 8 x 16"},
+        {"PSF 2, glyph size that does not fit 8 x 16", psf2_header({.glyph_size = 32}) + glyphs,
+         "PSF-2-Kopf: 32 Bytes je Zeichen passen nicht zu 8 x 16 Punkten"},
+        {"PSF 2 with 128 glyphs", psf2_header({.glyph_count = 128}) + glyphs.substr(0, 2048),
+         "PSF-2-Zeichensatz mit nur 128 Zeichen; gebraucht werden 256"},
+        {"PSF 2, version 1", psf2_header({.version = 1}) + glyphs, "PSF-2-Version 1 unbekannt"},
+        {"PSF 2 header size below the header", psf2_header({.header_size = 16}) + glyphs,
+         "PSF-2-Kopf: Kopfgroesse 16 kleiner als 32"},
+        {"PSF 2 header size past the end", psf2_header({}).substr(0, 8) + word(100000) +
+                                               psf2_header({}).substr(12) + glyphs,
+         "PSF-2-Kopf: nur 4128 von 100000 Bytes"},
+        {"PSF 1, glyph table cut short", psf1_header(0, 16) + glyphs.substr(0, 100),
+         "PSF-Zeichentabelle: nur 100 von 4096 Bytes"},
+        {"PSF 2, glyph table cut short", psf2_header({}) + glyphs.substr(0, 4095),
+         "PSF-Zeichentabelle: nur 4095 von 4096 Bytes"},
+        {"PSF 1 header cut short", std::string("\x36\x04\x00", 3), "PSF-1-Kopf: nur 1 von 2 Bytes"},
+        {"PSF 2 header cut short", psf2_header({}).substr(0, 20), "PSF-2-Kopf: nur 16 von 28 Bytes"},
+        {"bare bitmap cut short after a part of a magic", "\x72\xB5\x4A",
+         "nur 3 von 4096 Bytes"},
+        {"nothing at all", "", "nur 0 von 4096 Bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryStream in(c.bytes);
+        const auto font = read_font(in);
+        ASSERT_TRUE(std::holds_alternative<Failure>(font));
+        EXPECT_EQ(std::get<Failure>(font).message, c.cause);
+    }
+}
+
+}  // namespace
+}  // namespace fontconv::testing
