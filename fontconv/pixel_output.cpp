@@ -5,9 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <span>
 
 #include "fontconv/interrupt.h"
 
@@ -18,15 +22,15 @@ Failure output_failure(const std::string& name, int error_number) {
     return file_failure_errno(Role::output, name, error_number);
 }
 
-// 0 on success, else the errno of the write that failed. Writes from offset 0 whatever the
-// file's offset; pipes and devices, which have none, take it from where they are.
-int write_all(int fd, const PixelArray& pixels, bool positioned) {
+// 0 on success, else the errno of the write that failed. With an `offset`, the bytes go there
+// whatever the file's offset; pipes and devices, which have none, take them from where they are.
+int write_all(int fd, std::span<const std::uint8_t> bytes, std::optional<off_t> offset) {
     std::size_t done = 0;
-    while (done < pixels.size()) {
-        const ssize_t n =
-            positioned ? ::pwrite(fd, pixels.data() + done, pixels.size() - done,
-                                  static_cast<off_t>(done))
-                       : ::write(fd, pixels.data() + done, pixels.size() - done);
+    while (done < bytes.size()) {
+        const std::uint8_t* from = bytes.data() + done;
+        const std::size_t left = bytes.size() - done;
+        const ssize_t n = offset ? ::pwrite(fd, from, left, *offset + static_cast<off_t>(done))
+                                 : ::write(fd, from, left);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -58,18 +62,49 @@ int check_size_limit() {
     return 0;
 }
 
-// 0 when the whole array will fit, or nothing can be reserved on this file system, else the
-// errno. The file may grow (with zero bytes past its old end); its old bytes stay.
-int reserve_room(int fd) {
+// What the file system itself reserves: 0, or the errno, EOPNOTSUPP where it has no way to.
+int allocate(int fd) {
+    const auto size = static_cast<off_t>(pixel_array_size);
+#ifdef __linux__
+    // Not posix_fallocate: where the file system cannot reserve, the C library's stand-in
+    // reads the file back, which a file open for writing only refuses.
+    int result = 0;
+    while ((result = ::fallocate(fd, 0, 0, size)) != 0 && errno == EINTR) {
+    }
+    return result == 0 ? 0 : errno;
+#else
+    int result = 0;
+    while ((result = ::posix_fallocate(fd, 0, size)) == EINTR) {
+    }
+    return result;
+#endif
+}
+
+// Where nothing can be reserved, the part of the array past the old end is written as zeros
+// first: that takes its room as well, without touching a byte of the old content, whose own
+// blocks the array then overwrites.
+int extend_with_zeros(int fd, off_t old_size) {
+    constexpr std::array<std::uint8_t, 4096> zeros{};
+    for (off_t at = old_size; at < static_cast<off_t>(pixel_array_size);) {
+        const auto part = static_cast<std::size_t>(
+            std::min<off_t>(static_cast<off_t>(pixel_array_size) - at, zeros.size()));
+        if (const int error_number = write_all(fd, std::span(zeros).first(part), at)) {
+            return error_number;
+        }
+        at += static_cast<off_t>(part);
+    }
+    return 0;
+}
+
+// 0 when the whole array will fit, else the errno. The file may grow (with zero bytes past
+// its old end); its old bytes stay.
+int reserve_room(int fd, off_t old_size) {
     if (const int error_number = check_size_limit()) {
         return error_number;
     }
-    int result = 0;
-    do {
-        result = ::posix_fallocate(fd, 0, static_cast<off_t>(pixel_array_size));
-    } while (result == EINTR);
-    if (result == EOPNOTSUPP || result == EINVAL || result == ENOSYS) {
-        return 0;
+    const int result = allocate(fd);
+    if (result == EOPNOTSUPP || result == ENOSYS || result == EINVAL) {
+        return extend_with_zeros(fd, old_size);
     }
     return result;
 }
@@ -79,17 +114,18 @@ int reserve_room(int fd) {
 void restore_size(int fd, off_t old_size) {
     struct stat info {};
     if (::fstat(fd, &info) == 0 && info.st_size != old_size) {
-        // The failure of the reservation is what gets reported; this is only tidying.
-        (void)::ftruncate(fd, old_size);
+        // The failure of the reservation is what gets reported; a cut that fails as well
+        // only leaves zero bytes past the old end.
+        [[maybe_unused]] const int cut = ::ftruncate(fd, old_size);
     }
 }
 
 // 0, or the errno of the first step that failed; `fd` is closed either way.
 int fill_regular_file(int fd, const PixelArray& pixels, off_t old_size) {
-    int error_number = reserve_room(fd);
+    int error_number = reserve_room(fd, old_size);
     if (error_number != 0) {
         restore_size(fd, old_size);
-    } else if ((error_number = write_all(fd, pixels, true)) == 0 &&
+    } else if ((error_number = write_all(fd, pixels, off_t{0})) == 0 &&
                ::ftruncate(fd, static_cast<off_t>(pixel_array_size)) != 0) {
         error_number = errno;
     }
@@ -117,7 +153,7 @@ std::optional<Failure> write_existing(const std::string& name, int fd,
         error_number = fill_regular_file(fd, pixels, info.st_size);
     } else {
         // A pipe may block on its reader for as long as it likes: no hold around it.
-        error_number = write_all(fd, pixels, false);
+        error_number = write_all(fd, pixels, std::nullopt);
         if (::close(fd) != 0 && error_number == 0) {
             error_number = errno;
         }

@@ -4,7 +4,8 @@
 # fontconv once (or, for the signal rows, many times) and notes what the folder holds.
 #   - The output file is kept: mode, owner, group, ACL, extended attributes, inode, hard
 #     links and symbolic links are as before, the bytes are the new pixel array; a dangling
-#     link makes its target; a writable file in a folder the user may not write is written.
+#     link makes its target; a writable file in a folder the user may not write is written;
+#     so is a file on a file system that cannot reserve room.
 #   - A failure gives one message naming the output and its cause, status 1, an older output
 #     with its old bytes and nothing else in its folder: a full disk, a size limit, a
 #     read-only mount, /dev/full, a link loop, a link into a missing folder.
@@ -51,6 +52,22 @@ as_nobody() {
 private_tmpfs() {
     mkdir -p out && mount -t tmpfs -o "size=$1" tmpfs out 2>/dev/null ||
         skip_row "no private mounts"
+}
+# File systems that have no way to reserve room: ramfs, and ext2 of 256 KiB, which has no
+# more room than it was made with.
+private_ramfs() {
+    mkdir -p out && mount -t ramfs ramfs out 2>/dev/null || skip_row "no private mounts"
+}
+private_ext2() {
+    truncate -s 256k ext2.img && mkfs.ext2 -q -b 1024 -N 16 -m 0 ext2.img 2>/dev/null ||
+        skip_row "no mkfs.ext2"
+    mkdir -p out && mount -o loop ext2.img out 2>/dev/null || skip_row "no loop mounts"
+}
+# Fills the file system of out/ until `$1` KiB are free.
+fill_to() {
+    local free
+    free=$(df -k --output=avail out | tail -n 1)
+    head -c $(((free - $1) * 1024)) /dev/zero >out/filler
 }
 SCRIPT
 
@@ -130,6 +147,26 @@ SCRIPT
 row little_free_space 'unshare -m' <<'SCRIPT'
 private_tmpfs 64k
 cp old32k.bin out/out.bin && head -c 20480 /dev/zero >out/filler
+note_before; fontconv font.bin out/out.bin; status=$?; note_after
+SCRIPT
+
+# Where nothing can be reserved, the room past the old end is taken by other means; the
+# older outputs are longer than the array and shorter than it.
+row no_reservation_longer 'unshare -m' <<'SCRIPT'
+private_ramfs
+head -c 40000 /dev/zero >out/out.bin
+note_before; fontconv font.bin out/out.bin; status=$?; note_after
+SCRIPT
+
+row no_reservation_shorter 'unshare -m' <<'SCRIPT'
+private_ramfs
+cp old.bin out/out.bin
+note_before; fontconv font.bin out/out.bin; status=$?; note_after
+SCRIPT
+
+row no_reservation_disk_full 'unshare -m' <<'SCRIPT'
+private_ext2
+rmdir out/lost+found && cp old.bin out/out.bin && fill_to 16
 note_before; fontconv font.bin out/out.bin; status=$?; note_after
 SCRIPT
 
@@ -258,6 +295,10 @@ fault unwritable_folder 0 '' new 'out.bin ' same
 fault same_file 0 '' new 'out.bin ' same
 fault longer_output 0 '' new 'out.bin ' same
 fault little_free_space 0 '' new 'filler out.bin ' same
+fault no_reservation_longer 0 '' new 'out.bin ' same
+fault no_reservation_shorter 0 '' new 'out.bin ' same
+fault no_reservation_disk_full 1 'Ausgabedatei "out/out.bin": No space left on device' \
+    old 'filler out.bin ' same
 fault disk_full 1 'Ausgabedatei "out/out.bin": No space left on device' \
     old 'filler out.bin ' same
 fault disk_full_new 1 'Ausgabedatei "out/out.bin": No space left on device' none 'filler '
