@@ -1,7 +1,6 @@
 #include "fontconv/dialogue.h"
 
 #include <cerrno>
-#include <cstring>
 #include <string_view>
 
 namespace fontconv {
@@ -16,20 +15,25 @@ void show(std::FILE* prompts, std::string_view text) {
     (void)std::fflush(prompts);
 }
 
+// The start of a name too long to show whole in a message.
+constexpr std::size_t shown_name_start = 40;
+
 std::variant<std::string, Failure> ask_name(NameLineReader& reader, std::FILE* prompts,
-                                            std::string_view prompt, std::string_view which) {
+                                            std::string_view prompt, Role role) {
     show(prompts, prompt);
     errno = 0;
     std::string name = read_name_line(reader);
     if (std::ferror(reader.in)) {
-        return Failure{std::string("Standardeingabe: ") + std::strerror(errno)};
+        // The names come from standard input whatever the input name is.
+        return file_failure(Role::input, "", errno != 0 ? system_cause(errno) : "Lesefehler");
     }
     if (name.find('\0') != std::string::npos) {
-        return Failure{std::string(which) + ": Name mit Nullbyte abgelehnt"};
+        return file_failure(role, name, "Name mit Nullbyte abgelehnt");
     }
     if (name.size() > name_limit) {
-        return Failure{std::string(which) + ": Name laenger als " + std::to_string(name_limit) +
-                       " Bytes abgelehnt"};
+        return file_failure(role, name.substr(0, shown_name_start) + "...",
+                            "Name laenger als " + std::to_string(name_limit) +
+                                " Bytes abgelehnt");
     }
     return name;
 }
@@ -69,11 +73,11 @@ std::string read_name_line(NameLineReader& reader) {
 std::variant<FileNames, Failure> run_dialogue(std::FILE* in, std::FILE* prompts) {
     show(prompts, std::string(banner) + "\n");
     NameLineReader reader{in};
-    auto input = ask_name(reader, prompts, input_prompt, "Eingabedatei");
+    auto input = ask_name(reader, prompts, input_prompt, Role::input);
     if (auto* failure = std::get_if<Failure>(&input)) {
         return *failure;
     }
-    auto output = ask_name(reader, prompts, output_prompt, "Ausgabedatei");
+    auto output = ask_name(reader, prompts, output_prompt, Role::output);
     if (auto* failure = std::get_if<Failure>(&output)) {
         return *failure;
     }

@@ -1,9 +1,59 @@
 #include "fontconv/failure.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 namespace fontconv {
+namespace {
+
+struct SystemCause {
+    int error_number;
+    const char* text;
+};
+
+// The causes a file, a pipe or a terminal can give the converter, in the dialogue's
+// language: the C library's own texts are English, as no locale is set.
+constexpr SystemCause system_causes[] = {
+    {ENOENT, "Datei oder Verzeichnis nicht gefunden"},
+    {ENOTDIR, "ist kein Verzeichnis"},
+    {EISDIR, "ist ein Verzeichnis"},
+    {EACCES, "keine Berechtigung"},
+    {EPERM, "nicht erlaubt"},
+    {ELOOP, "zu viele Ebenen symbolischer Links"},
+    {ENAMETOOLONG, "Dateiname zu lang"},
+    {ENOSPC, "kein Platz mehr auf dem Geraet"},
+    {EDQUOT, "Plattenkontingent ueberschritten"},
+    {EFBIG, "Datei zu gross"},
+    {EROFS, "Dateisystem nur lesbar"},
+    {EIO, "Ein-/Ausgabefehler"},
+    {ETXTBSY, "Programmdatei in Benutzung"},
+    {EBUSY, "Geraet belegt"},
+    {ENXIO, "kein solches Geraet oder keine solche Adresse"},
+    {ENODEV, "kein solches Geraet"},
+    {EMFILE, "zu viele offene Dateien"},
+    {ENFILE, "zu viele offene Dateien im System"},
+    {ENOMEM, "nicht genug Speicher"},
+    {EPIPE, "Leser der Pipe beendet"},
+    {EAGAIN, "voruebergehend nicht verfuegbar"},
+    {EINVAL, "ungueltiges Argument"},
+    {EBADF, "ungueltiger Dateideskriptor"},
+    {EOVERFLOW, "Wert zu gross fuer den Datentyp"},
+    {EOPNOTSUPP, "nicht unterstuetzt"},
+};
+
+}  // namespace
+
+std::string system_cause(int error_number) {
+    for (const SystemCause& cause : system_causes) {
+        if (cause.error_number == error_number) {
+            return cause.text;
+        }
+    }
+    // A rare cause keeps the system's own words, with the number to look it up by.
+    return "Systemfehler " + std::to_string(error_number) + " (" + std::strerror(error_number) +
+           ")";
+}
 
 std::string printable(std::string_view text) {
     std::string shown;
@@ -34,7 +84,7 @@ Failure file_failure(Role role, const std::string& name, std::string_view cause)
 }
 
 Failure file_failure_errno(Role role, const std::string& name, int error_number) {
-    return file_failure(role, name, std::strerror(error_number));
+    return file_failure(role, name, system_cause(error_number));
 }
 
 }  // namespace fontconv

@@ -21,6 +21,9 @@ enum class Role { input, output };
 // cursor or recolour the terminal the message lands on.
 std::string printable(std::string_view text);
 
+// The cause that `error_number` stands for, in German like the rest of the message.
+std::string system_cause(int error_number);
+
 // An empty name stands for the standard stream.
 std::string describe_file(Role role, const std::string& name);
 

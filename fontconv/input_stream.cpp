@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 namespace fontconv {
@@ -30,7 +29,7 @@ StreamRead FileStream::read(std::span<std::uint8_t> into) {
     errno = 0;
     count += std::fread(into.data() + count, 1, into.size() - count, file_);
     if (std::ferror(file_)) {
-        return {count, Failure{errno != 0 ? std::strerror(errno) : "Lesefehler"}};
+        return {count, Failure{errno != 0 ? system_cause(errno) : "Lesefehler"}};
     }
     return {count, std::nullopt};
 }

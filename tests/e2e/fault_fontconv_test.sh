@@ -132,6 +132,13 @@ mkdir out && cp old.bin out/out.bin && chmod 666 out/out.bin && chmod 755 out
 note_before; as_nobody fontconv font.bin out/out.bin; status=$?; note_after
 SCRIPT
 
+row unwritable_folder_new '' <<'SCRIPT'
+mkdir out && chmod 755 out
+[ "$(id -u)" = 0 ] || skip_row "only root can run as another user"
+command -v setpriv >/dev/null || skip_row "root without setpriv"
+note_before; as_nobody fontconv font.bin out/out.bin; status=$?; note_after
+SCRIPT
+
 row same_file '' <<'SCRIPT'
 mkdir out && cp font.bin out/out.bin
 note_before; fontconv out/out.bin out/out.bin; status=$?; note_after
@@ -287,27 +294,32 @@ fault xattr 0 '' new 'out.bin ' same
 fault hard_link 0 '' new 'other.bin out.bin ' same
 fault through_symlink 0 '' new 'link.bin out.bin ' same
 fault dangling_symlink 0 '' new 'link.bin out.bin '
-fault symlink_loop 1 'Ausgabedatei "out/a.bin": Too many levels of symbolic links' \
+fault symlink_loop 1 \
+    'Ausgabedatei "out/a.bin": zu viele Ebenen symbolischer Links' \
     old 'a.bin b.bin out.bin ' same
-fault symlink_into_missing_folder 1 'Ausgabedatei "out/link.bin": No such file or directory' \
+fault symlink_into_missing_folder 1 \
+    'Ausgabedatei "out/link.bin": Datei oder Verzeichnis nicht gefunden' \
     old 'link.bin out.bin ' same
 fault unwritable_folder 0 '' new 'out.bin ' same
+fault unwritable_folder_new 1 'Ausgabedatei "out/out.bin": keine Berechtigung' none ''
 fault same_file 0 '' new 'out.bin ' same
 fault longer_output 0 '' new 'out.bin ' same
 fault little_free_space 0 '' new 'filler out.bin ' same
 fault no_reservation_longer 0 '' new 'out.bin ' same
 fault no_reservation_shorter 0 '' new 'out.bin ' same
-fault no_reservation_disk_full 1 'Ausgabedatei "out/out.bin": No space left on device' \
+fault no_reservation_disk_full 1 \
+    'Ausgabedatei "out/out.bin": kein Platz mehr auf dem Geraet' \
     old 'filler out.bin ' same
-fault disk_full 1 'Ausgabedatei "out/out.bin": No space left on device' \
+fault disk_full 1 'Ausgabedatei "out/out.bin": kein Platz mehr auf dem Geraet' \
     old 'filler out.bin ' same
-fault disk_full_new 1 'Ausgabedatei "out/out.bin": No space left on device' none 'filler '
-fault size_limit 1 'Ausgabedatei "out/out.bin": File too large' old 'out.bin ' same
-fault size_limit_new 1 'Ausgabedatei "out/out.bin": File too large' none ''
-fault read_only_mount 1 'Ausgabedatei "out/out.bin": Read-only file system' \
+fault disk_full_new 1 'Ausgabedatei "out/out.bin": kein Platz mehr auf dem Geraet' \
+    none 'filler '
+fault size_limit 1 'Ausgabedatei "out/out.bin": Datei zu gross' old 'out.bin ' same
+fault size_limit_new 1 'Ausgabedatei "out/out.bin": Datei zu gross' none ''
+fault read_only_mount 1 'Ausgabedatei "out/out.bin": Dateisystem nur lesbar' \
     old 'out.bin ' same
-fault device_full 1 'Ausgabedatei "/dev/full": No space left on device' none ''
-fault standard_output_full 1 'Standardausgabe: No space left on device' none ''
+fault device_full 1 'Ausgabedatei "/dev/full": kein Platz mehr auf dem Geraet' none ''
+fault standard_output_full 1 'Standardausgabe: kein Platz mehr auf dem Geraet' none ''
 for signal in TERM HUP QUIT ALRM USR1; do
     fault "signal_$signal" 0 '' - ''
 done

@@ -54,7 +54,7 @@ converse "fontconv" 'missing.bin' 'out.bin' \
 "$banner
 Eingabedatei: missing.bin
 Ausgabedatei: out.bin
-fontconv: Eingabedatei \"missing.bin\": No such file or directory
+fontconv: Eingabedatei \"missing.bin\": Datei oder Verzeichnis nicht gefunden
 status=1
 \$"
 cmp -s "$E2E_WORK/out.bin" "$E2E_WORK/expected.bin" || e2e_fail "out.bin changed by a failed run"

@@ -2,10 +2,13 @@
 // output: an existing output file keeps its contents and no temporary file is left over.
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "fontconv/dialogue.h"
+#include "fontconv/failure.h"
 #include "fontconv_run.h"
 
 namespace fontconv::testing {
@@ -45,32 +48,33 @@ TEST_F(Failures, ReportedAndNothingWritten) {
         std::string shell_prefix;
     } cases[] = {
         {"missing input", "nope.bin\nout.bin\n", both_prompts,
-         "Eingabedatei \"nope.bin\": No such file or directory", ""},
+         "Eingabedatei \"nope.bin\": Datei oder Verzeichnis nicht gefunden", ""},
         {"short input", "short.bin\nout.bin\n", both_prompts,
          "Eingabedatei \"short.bin\": nur 20 von 4096 Bytes", ""},
         {"input that cannot be read", "sub\nout.bin\n", both_prompts,
-         "Eingabedatei \"sub\": Is a directory", ""},
+         "Eingabedatei \"sub\": ist ein Verzeichnis", ""},
         {"short standard input", "\nout.bin\n" + varied_font(100), both_prompts,
          "Standardeingabe: nur 100 von 4096 Bytes", ""},
         {"output in a missing folder", "font.bin\nnone/out.bin\n", both_prompts,
-         "Ausgabedatei \"none/out.bin\": No such file or directory", ""},
+         "Ausgabedatei \"none/out.bin\": Datei oder Verzeichnis nicht gefunden", ""},
         {"output that is a folder", "font.bin\nsub\n", both_prompts,
-         "Ausgabedatei \"sub\": Is a directory", ""},
+         "Ausgabedatei \"sub\": ist ein Verzeichnis", ""},
         {"full device", "font.bin\n/dev/full\n", both_prompts,
-         "Ausgabedatei \"/dev/full\": No space left on device", ""},
+         "Ausgabedatei \"/dev/full\": kein Platz mehr auf dem Geraet", ""},
         {"file size limit", "font.bin\nout.bin\n", both_prompts,
-         "Ausgabedatei \"out.bin\": File too large", "ulimit -f 16;"},
+         "Ausgabedatei \"out.bin\": Datei zu gross", "ulimit -f 16;"},
         {"null byte in the input name", std::string("fo\0nt.bin\nout.bin\n", 18),
          std::string(banner) + "\n" + input_prompt,
-         "Eingabedatei: Name mit Nullbyte abgelehnt", ""},
+         "Eingabedatei \"fo\\x00nt.bin\": Name mit Nullbyte abgelehnt", ""},
         {"null byte in the output name", std::string("font.bin\nout.bin\0x\n", 20),
-         both_prompts, "Ausgabedatei: Name mit Nullbyte abgelehnt", ""},
+         both_prompts, "Ausgabedatei \"out.bin\\x00x\": Name mit Nullbyte abgelehnt", ""},
         {"name longer than the system's limit", "font.bin\n" + std::string(5000, 'o') + "\n",
          both_prompts,
-         "Ausgabedatei: Name laenger als " + std::to_string(name_limit) + " Bytes abgelehnt",
+         "Ausgabedatei \"" + std::string(40, 'o') + "...\": Name laenger als " +
+             std::to_string(name_limit) + " Bytes abgelehnt",
          ""},
         {"control bytes of a name shown escaped", "font.bin\nnone/\x1b[31m\n", both_prompts,
-         "Ausgabedatei \"none/\\x1B[31m\": No such file or directory", ""},
+         "Ausgabedatei \"none/\\x1B[31m\": Datei oder Verzeichnis nicht gefunden", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -85,17 +89,24 @@ TEST_F(Failures, PermissionDenied) {
     namespace fs = std::filesystem;
     fs::permissions(path("out.bin"), fs::perms::owner_read);
     expect_failure("font.bin\nout.bin\n", both_prompts,
-                   "Ausgabedatei \"out.bin\": Permission denied");
+                   "Ausgabedatei \"out.bin\": keine Berechtigung");
     fs::permissions(path("out.bin"), fs::perms::owner_read | fs::perms::owner_write);
 
     fs::permissions(path("font.bin"), fs::perms::none);
     expect_failure("font.bin\nout.bin\n", both_prompts,
-                   "Eingabedatei \"font.bin\": Permission denied");
+                   "Eingabedatei \"font.bin\": keine Berechtigung");
 
     fs::permissions(path("font.bin"), fs::perms::owner_read);
     fs::permissions(path(""), fs::perms::owner_read | fs::perms::owner_exec);
     expect_failure("font.bin\nnew.bin\n", both_prompts,
-                   "Ausgabedatei \"new.bin\": Permission denied");
+                   "Ausgabedatei \"new.bin\": keine Berechtigung");
+}
+
+TEST(SystemCause, GermanOrTheSystemsWordsWithTheNumber) {
+    EXPECT_EQ(system_cause(ENOENT), "Datei oder Verzeichnis nicht gefunden");
+    EXPECT_EQ(system_cause(EDQUOT), "Plattenkontingent ueberschritten");
+    EXPECT_EQ(system_cause(EHOSTUNREACH), "Systemfehler " + std::to_string(EHOSTUNREACH) + " (" +
+                                              std::strerror(EHOSTUNREACH) + ")");
 }
 
 }  // namespace
