@@ -6,13 +6,13 @@
 //
 // Steps, in order:
 //   send:TEXT    type TEXT at once (escapes \e, \r, \n, \\ and \xHH); the clock starts
-//   screen:FILE  wait until the terminal shows the screen kept in FILE. With --learn, wait
-//                instead until the program has drawn something and then stayed quiet for a
-//                second, and keep that screen in FILE (and its text in FILE.txt); a screen
-//                that equals the one before ends the run
+//   screen:FILE  wait until the terminal shows the screen kept in FILE and no byte has come
+//                for 100 ms. With --learn, wait instead until the program has drawn
+//                something and then stayed quiet for a second, and keep that screen in FILE
+//                (and its text in FILE.txt); a screen that equals the one before ends the run
 //   count:NAME   print "NAME BYTES MS": the bytes sent since the previous count (or the
 //                start), and the milliseconds from the last send (or the start) until the
-//                last screen was shown
+//                last screen came to show for good
 // After the steps the program is awaited (and killed after five seconds); the last line
 // printed is "maxrss KIB". A screen that never shows ends the run with status 1.
 #include <fcntl.h>
@@ -43,6 +43,8 @@ using Clock = std::chrono::steady_clock;
 constexpr auto give_up_after = std::chrono::seconds(30);
 // While learning, a program this quiet has finished its frame.
 constexpr int learning_quiet_ms = 1000;
+// A screen shown for this long with no byte after it is the one the program rests on.
+constexpr int still_ms = 100;
 
 struct Session {
     int master = -1;
@@ -111,7 +113,9 @@ bool write_file(const std::string& path, const std::string& text) {
     return static_cast<bool>(out.flush());
 }
 
-// Waits for the screen in `path`; the bytes already on their way when it shows count with it.
+// Waits until the terminal shows the screen in `path` and then stays still for a moment: a
+// screen that only passes by on the way to another one is not the one the keys lead to. The
+// time is that of the last moment it came to show; the bytes until it is still count with it.
 bool wait_for_screen(Session& session, const std::string& path) {
     bench::TerminalScreen wanted;
     if (!wanted.read(read_file(path))) {
@@ -119,17 +123,19 @@ bool wait_for_screen(Session& session, const std::string& path) {
         return false;
     }
     const auto give_up = Clock::now() + give_up_after;
-    while (!(session.screen == wanted)) {
+    bool showing = session.screen == wanted;
+    if (showing) session.shown_at = Clock::now();
+    for (;;) {
         if (session.ended || Clock::now() > give_up) {
             std::fprintf(stderr, "pty_run: the screen of %s never showed\n", path.c_str());
             return false;
         }
-        drain(session, 100);
+        const bool got = drain(session, showing ? still_ms : 100);
+        if (!got && showing) return true;
+        const bool shows = session.screen == wanted;
+        if (shows && !showing) session.shown_at = Clock::now();
+        showing = shows;
     }
-    session.shown_at = Clock::now();
-    while (drain(session, 0)) {
-    }
-    return true;
 }
 
 // A screen that equals the one before the keys would let every measured run count nothing
