@@ -20,7 +20,7 @@ extern "C" void end_on_interrupt(int) {
     const int dialogue_fd = is_terminal(STDOUT_FILENO) ? STDOUT_FILENO : STDERR_FILENO;
     if (is_terminal(dialogue_fd)) {
         // Nothing can be done about a failed write on the way out.
-        (void)::write(dialogue_fd, "\n", 1);
+        [[maybe_unused]] const ssize_t written = ::write(dialogue_fd, "\n", 1);
     }
     _exit(exit_interrupted);
 }
