@@ -60,8 +60,19 @@ int convert(const FileNames& names, const Streams& streams) {
     return exit_converted;
 }
 
+// Names typed on a terminal end their lines there; names from a pipe or a file are not
+// echoed, so the last prompt's line is ended here, or the next text would run on behind it.
+void end_prompt_line(const Streams& streams) {
+    if (is_terminal(streams.dialogue) && !is_terminal(streams.input)) {
+        // Only the look of the screen depends on it.
+        (void)std::fputs("\n", streams.dialogue);
+        (void)std::fflush(streams.dialogue);
+    }
+}
+
 int converse(const Streams& streams) {
     const auto names = run_dialogue(streams.input, streams.dialogue);
+    end_prompt_line(streams);
     if (const auto* failure = std::get_if<Failure>(&names)) {
         return report(*failure, streams.errors);
     }

@@ -76,11 +76,17 @@ status=1
 \$"
 
 # run COMMAND_LINE EXPECTED: the screen after a command that asks nothing.
+# The shell's prompt ends the expected screen, so it is complete once it matches.
 run() {
+    local shown deadline=$((SECONDS + E2E_TIMEOUT))
     e2e_clear
     e2e_type "clear; $1; echo \"status=\$?\""
     e2e_wait_for 'status='
-    e2e_expect_equal "the screen after '$1'" "$2" "$(e2e_capture | sed '/^$/d')"
+    until shown=$(e2e_capture | sed '/^$/d'); [ "$shown" = "$2" ]; do
+        ((SECONDS < deadline)) || break
+        sleep 0.05
+    done
+    e2e_expect_equal "the screen after '$1'" "$2" "$shown"
 }
 run "fontconv font.bin cl.bin" 'status=0
 $'
@@ -97,5 +103,17 @@ $'
 run "fontconv font.bin /dev/tty" 'fontconv: Ausgabedatei "/dev/tty": ist ein Terminal
 status=1
 $'
+# Names from a pipe are not echoed: the prompts' line is ended all the same.
+run "printf 'font.bin\\npiped2.bin\\n' | fontconv" "$banner
+Eingabedatei: Ausgabedatei:
+status=0
+\$"
+cmp -s "$E2E_WORK/piped2.bin" "$E2E_WORK/expected.bin" ||
+    e2e_fail "piped2.bin is not the pixel array"
+run "printf 'missing.bin\\nnew.bin\\n' | fontconv" "$banner
+Eingabedatei: Ausgabedatei:
+fontconv: Eingabedatei \"missing.bin\": Datei oder Verzeichnis nicht gefunden
+status=1
+\$"
 [[ ! -e "$E2E_WORK/new.bin" ]] || e2e_fail "new.bin was made"
 echo "ok"
