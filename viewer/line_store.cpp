@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstring>
 #include <new>
@@ -48,13 +49,13 @@ void IndexBlockFree::operator()(char* block) const {
     }
 }
 
-IndexBlock index_block(std::size_t size) {
+IndexBlock index_block(std::size_t size, bool huge) {
     if (size < huge_page) return IndexBlock(new char[size], IndexBlockFree{size});
     size = rounded_up(size, huge_page);
     void* block = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block == MAP_FAILED) throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE
-    (void)madvise(block, size, MADV_HUGEPAGE);  // only advice, as for the arena
+    if (huge) (void)madvise(block, size, MADV_HUGEPAGE);  // only advice, as for the arena
 #endif
     return IndexBlock(static_cast<char*>(block), IndexBlockFree{size});
 }
@@ -116,6 +117,97 @@ void LineArena::grow(std::size_t capacity) {
     *this = std::move(larger);
 }
 
+void DistinctDefinitions::add(std::string_view text) {
+    if (full()) return;
+    const Key key = key_of(text);
+    for (std::size_t i = 0; i < count_; ++i) {
+        if (keys_[i] == key) return;
+    }
+    DefinitionText& kept = texts_[count_];
+    std::copy(text.begin(), text.end(), kept.bytes.begin());
+    kept.size = static_cast<std::uint8_t>(text.size());
+    keys_[count_++] = key;
+}
+
+DistinctDefinitions::Key DistinctDefinitions::key_of(std::string_view text) {
+    char bytes[16] = {};
+    std::memcpy(bytes, text.data(), std::min(text.size(), DefinitionText::length));
+    Key key;
+    std::memcpy(&key.head, bytes, sizeof key.head);
+    key.tail = static_cast<unsigned char>(bytes[8]) | std::uint64_t{text.size()} << 8;
+    return key;
+}
+
+// Attribute codes mean nothing here: an 0xA2 right after an 0xA1 opens a definition too,
+// and one inside the text of the definition before belongs to that text.
+void collect_definitions(std::string_view line, DistinctDefinitions& definitions) {
+    for (std::size_t at = line.find(definition_marker); at != std::string_view::npos;
+         at = line.find(definition_marker, at + 1 + DefinitionText::length)) {
+        definitions.add(line.substr(at + 1, DefinitionText::length));
+    }
+}
+
+LinePiece::LinePiece(std::size_t expected) {
+    if (expected == 0) return;
+    starts_.grow(expected, 0, false);
+    lengths_.grow(expected, 0, false);
+    marked_.assign(expected / 64 + 1, 0);
+}
+
+// Huge pages would leave up to 2 MiB unused at the end of each array of each piece.
+void LinePiece::grow() {
+    const std::size_t capacity = std::max<std::size_t>(64, 2 * starts_.capacity());
+    starts_.grow(capacity, count_, false);
+    lengths_.grow(capacity, count_, false);
+    marked_.resize(capacity / 64 + 1, 0);
+}
+
+MarkedLines::MarkedLines(std::size_t lines) : words_(lines / 64 + 2, 0), summary_(words_.size() / 64 + 1, 0) {}
+
+void MarkedLines::place(const std::vector<std::uint64_t>& bits, std::size_t count, std::size_t at) {
+    const std::size_t shift = at % 64;
+    const std::size_t first = at / 64;
+    const std::size_t words = (count + 63) / 64;
+    for (std::size_t k = 0; k < words && k < bits.size(); ++k) {
+        const std::uint64_t word = bits[k];
+        if (word == 0) continue;
+        words_[first + k] |= word << shift;
+        if (shift != 0) words_[first + k + 1] |= word >> (64 - shift);
+    }
+}
+
+void MarkedLines::summarize() {
+    std::fill(summary_.begin(), summary_.end(), 0);
+    for (std::size_t w = 0; w < words_.size(); ++w) {
+        summary_[w / 64] |= std::uint64_t{words_[w] != 0} << (w % 64);
+    }
+}
+
+namespace {
+
+// Bits 0 to `bit` of a word.
+std::uint64_t up_to(std::size_t bit) { return ~std::uint64_t{0} >> (63 - bit); }
+
+std::size_t highest_bit(std::uint64_t word) { return 63 - static_cast<std::size_t>(std::countl_zero(word)); }
+
+}  // namespace
+
+std::size_t MarkedLines::last_before(std::size_t index) const {
+    if (index == 0) return MarkedLines::none;
+    const std::size_t last = std::min(index - 1, words_.size() * 64 - 1);
+    const std::size_t word = last / 64;
+    if (const std::uint64_t bits = words_[word] & up_to(last % 64)) return word * 64 + highest_bit(bits);
+    if (word == 0) return MarkedLines::none;
+    std::size_t group = (word - 1) / 64;
+    std::uint64_t groups = summary_[group] & up_to((word - 1) % 64);
+    while (groups == 0) {
+        if (group == 0) return MarkedLines::none;
+        groups = summary_[--group];
+    }
+    const std::size_t found = group * 64 + highest_bit(groups);
+    return found * 64 + highest_bit(words_[found]);
+}
+
 LineStore::LineStore(LineArena arena) : arena_(std::move(arena)) {}
 
 LineStore LineStore::from_lines(const std::vector<std::string>& lines) {
@@ -130,102 +222,60 @@ LineStore LineStore::from_lines(const std::vector<std::string>& lines) {
     arena.set_size(total);
 
     LineStore store(std::move(arena));
-    store.make_room(lines.size());
+    std::vector<LinePiece> pieces(1);
+    LinePiece& piece = pieces.front();
     offset = 0;
     for (const auto& line : lines) {
-        store.add_line(offset, line.size(), markers_of(line));
+        piece.add_line(offset, line.size(), holds_marker(line));
+        collect_definitions(line, piece.definitions());
         offset += line.size();
     }
+    store.join(pieces);
     return store;
 }
 
-void LineStore::reserve(std::size_t lines) {
-    block_starts_.reserve(lines / lines_per_block + 1);
-    if (lines > starts_.capacity()) {
-        starts_.grow(lines, count_);
-        lengths_.grow(lines, count_);
-    }
-    // Far fewer lines hold a code than not; more room comes when needed.
-    const std::size_t marked = lines / 4 + 1;
-    if (marked > marked_lines_.capacity()) marked_lines_.grow(marked, marked_count_);
-}
-
-void LineStore::grow_room(std::size_t more) {
-    if (more > starts_.capacity() - count_) {
-        const std::size_t lines = std::max(2 * starts_.capacity(), count_ + more);
-        starts_.grow(lines, count_);
-        lengths_.grow(lines, count_);
-    }
-    if (more > marked_lines_.capacity() - marked_count_) {
-        marked_lines_.grow(std::max(2 * marked_lines_.capacity(), marked_count_ + more),
-                           marked_count_);
-    }
-}
-
-std::vector<LineStore::PieceWriter> LineStore::open_pieces(const std::vector<std::size_t>& pieces) {
+void LineStore::join(std::vector<LinePiece>& pieces) {
     std::size_t total = 0;
-    for (const std::size_t lines : pieces) total += lines;
-    starts_.grow(total, 0);
-    lengths_.grow(total, 0);
-    block_starts_.assign((total + lines_per_block - 1) / lines_per_block, 0);
-    count_ = marked_count_ = 0;
-    definition_lines_.clear();
-    definitions_.clear();
+    for (const LinePiece& piece : pieces) total += piece.count();
+    starts_.grow(total + 1, 0, true);
+    lengths_.grow(total + 1, 0, true);
+    block_starts_.assign((total + lines_per_index_block - 1) / lines_per_index_block, 0);
+    marked_ = MarkedLines(total);
+    DistinctDefinitions definitions;
 
-    std::vector<PieceWriter> writers(pieces.size());
     std::size_t first = 0;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        PieceWriter& writer = writers[i];
-        writer.arena_ = arena();
-        writer.starts_ = starts_.data();
-        writer.lengths_ = lengths_.data();
-        writer.block_starts_ = block_starts_.data();
-        writer.next_ = first;
-        writer.end_ = first += pieces[i];
+    for (LinePiece& piece : pieces) {
+        const std::size_t count = piece.count();
+        if (count > 0) {
+            std::memcpy(starts_.data() + first, piece.starts_.data(), count * sizeof(std::uint32_t));
+            std::memcpy(lengths_.data() + first, piece.lengths_.data(), count * sizeof(std::uint16_t));
+        }
+        // The index blocks of the store that begin in this piece.
+        for (std::size_t block = (first + lines_per_index_block - 1) / lines_per_index_block;
+             block * lines_per_index_block < first + count; ++block) {
+            const std::size_t k = block * lines_per_index_block - first;
+            const std::uint64_t checkpoint = piece.checkpoints_[k / lines_per_index_block];
+            block_starts_[block] =
+                checkpoint + (piece.starts_.data()[k] - static_cast<std::uint32_t>(checkpoint));
+        }
+        marked_.place(piece.marked_, count, first);
+        for (std::size_t i = 0; i < piece.definitions_.size(); ++i) {
+            definitions.add(piece.definitions_[i].view());
+        }
+        first += count;
+        piece = LinePiece();
     }
-    return writers;
-}
-
-void LineStore::join_pieces(std::vector<PieceWriter>& pieces, std::size_t used) {
-    std::size_t marked = 0;
-    for (std::size_t i = 0; i < used; ++i) {
-        assert(pieces[i].complete());
-        marked += pieces[i].marked_.size();
-    }
-    marked_lines_.grow(marked + 1, 0);
-    for (std::size_t i = 0; i < used; ++i) {
-        PieceWriter& piece = pieces[i];
-        std::copy(piece.marked_.begin(), piece.marked_.end(), marked_lines_.data() + marked_count_);
-        marked_count_ += piece.marked_.size();
-        definition_lines_.insert(definition_lines_.end(), piece.definition_lines_.begin(),
-                                 piece.definition_lines_.end());
-        definitions_.insert(definitions_.end(), piece.definitions_.begin(), piece.definitions_.end());
-        count_ = piece.end_;
-    }
-    block_starts_.resize((count_ + lines_per_block - 1) / lines_per_block);
-}
-
-void LineStore::add_definitions_of(std::size_t offset, std::size_t length) {
-    definition_lines_.push_back(count());
-    append_definitions(arena().substr(offset, length), definitions_);
-}
-
-// Attribute codes mean nothing here: an 0xA2 right after an 0xA1 opens a definition too,
-// and one inside the text of the definition before belongs to that text.
-void LineStore::append_definitions(std::string_view line, std::vector<DefinitionText>& definitions) {
-    for (std::size_t at = line.find(definition_marker); at != std::string_view::npos;
-         at = line.find(definition_marker, at + 1 + DefinitionText::length)) {
-        const std::string_view text = line.substr(at + 1, DefinitionText::length);
-        DefinitionText& definition = definitions.emplace_back();
-        std::copy(text.begin(), text.end(), definition.bytes.begin());
-        definition.size = static_cast<std::uint8_t>(text.size());
-    }
+    marked_.summarize();
+    count_ = total;
+    definitions_.assign(definitions.size(), {});
+    for (std::size_t i = 0; i < definitions.size(); ++i) definitions_[i] = definitions[i];
 }
 
 LineNumber LineStore::last_marked_line_before(LineNumber line) const {
-    const LineNumber* const begin = marked_lines_.data();
-    const LineNumber* const it = std::lower_bound(begin, begin + marked_count_, line);
-    return it == begin ? 0 : *(it - 1);
+    if (line <= 1) return 0;
+    const auto index = std::min(static_cast<std::size_t>(line - 1), count_);
+    const std::size_t found = marked_.last_before(index);
+    return found == MarkedLines::none ? 0 : static_cast<LineNumber>(found + 1);
 }
 
 }  // namespace viewer

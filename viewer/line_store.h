@@ -78,17 +78,18 @@ private:
 };
 
 // Memory for the index of a large file: fresh from the system, set by nobody but the kernel,
-// which zeroes each page once at its first touch, and in huge pages, whose faults are far
-// fewer. Small blocks come from the heap. Both leave the bytes unset; throw std::bad_alloc.
+// which zeroes each page once at its first touch, and, where `huge`, in huge pages, whose
+// faults are far fewer but whose last one may hold up to 2 MiB unused. Small blocks come
+// from the heap. Both leave the bytes unset; throw std::bad_alloc.
 struct IndexBlockFree {
     std::size_t size = 0;
     void operator()(char* block) const;
 };
 using IndexBlock = std::unique_ptr<char, IndexBlockFree>;
-IndexBlock index_block(std::size_t size);
+IndexBlock index_block(std::size_t size, bool huge);
 
 // Elements left unset until they are written: the loader writes each one once, where a
-// std::vector would set them all first or check its size at every push.
+// std::vector would set them all first.
 template <typename T>
 class UnsetArray {
 public:
@@ -96,8 +97,8 @@ public:
     const T* data() const { return reinterpret_cast<const T*>(block_.get()); }
     std::size_t capacity() const { return capacity_; }
     // Moves the first `kept` elements into a new block of `capacity` elements.
-    void grow(std::size_t capacity, std::size_t kept) {
-        IndexBlock larger = index_block(capacity * sizeof(T));
+    void grow(std::size_t capacity, std::size_t kept, bool huge) {
+        IndexBlock larger = index_block(capacity * sizeof(T), huge);
         if (kept > 0) std::memcpy(larger.get(), block_.get(), kept * sizeof(T));
         block_ = std::move(larger);
         capacity_ = capacity;
@@ -108,90 +109,107 @@ private:
     std::size_t capacity_ = 0;
 };
 
-class LineStore {
-    // Starts are kept as the low 32 bits of their offsets, each block of lines with the full
-    // offset of its first line, which halves the index of a large file.
-    static constexpr std::size_t lines_per_block = 4096;
+// Slot assignment gives out at most 15 slots, and of distinct definition texts at most two
+// ("" and the reserved mark) can be found without one: the 18th distinct text overflows for
+// certain. The texts after it change neither a slot nor the overflow, so none is kept.
+inline constexpr std::size_t most_distinct_definitions = 18;
 
+// The distinct texts of colour definitions in the order of their first appearance, up to
+// the most that slot assignment can use. Kept for each piece of a file cut on several
+// threads; the pieces' lists joined in file order give the list of the whole file.
+class DistinctDefinitions {
 public:
-    // Writes the lines of one piece of a large file, which is cut on several threads at
-    // once: the store has made room for every line of every piece, so each piece writes its
-    // own lines in place, and keeps the few lines with markers until the pieces are joined.
-    class PieceWriter {
-    public:
-        // Room was made for all lines at once.
-        void make_room(std::size_t) {}
-        void add_line(std::size_t offset, std::size_t length, LineMarkers markers) {
-            assert(next_ < end_);
-            assert(offset + length <= arena_.size() && length <= UINT16_MAX);
-            const std::size_t k = next_++;
-            if (k % lines_per_block == 0) block_starts_[k / lines_per_block] = offset;
-            starts_[k] = static_cast<std::uint32_t>(offset);
-            lengths_[k] = static_cast<std::uint16_t>(length);
-            if (markers.attribute | markers.definition) marked_.push_back(count());
-            if (markers.definition) {
-                definition_lines_.push_back(count());
-                append_definitions(arena_.substr(offset, length), definitions_);
-            }
-        }
-        // The lines of the whole store up to the last one written here.
-        LineNumber count() const { return static_cast<LineNumber>(next_); }
-        bool complete() const { return next_ == end_; }
+    // Appends `text` (at most nine bytes) unless it is there already or the list is full.
+    void add(std::string_view text);
+    bool full() const { return count_ == most_distinct_definitions; }
+    std::size_t size() const { return count_; }
+    const DefinitionText& operator[](std::size_t i) const { return texts_[i]; }
 
-    private:
-        friend class LineStore;
-
-        std::string_view arena_;
-        std::uint32_t* starts_ = nullptr;
-        std::uint16_t* lengths_ = nullptr;
-        std::uint64_t* block_starts_ = nullptr;
-        std::size_t next_ = 0;  // index of the next line to write
-        std::size_t end_ = 0;   // one past the index of the piece's last line
-        std::vector<LineNumber> marked_;
-        std::vector<LineNumber> definition_lines_;
-        std::vector<DefinitionText> definitions_;
+private:
+    // A text as two numbers, so that a lookup compares numbers, not bytes.
+    struct Key {
+        std::uint64_t head = 0;  // the first eight bytes, zero past the end
+        std::uint64_t tail = 0;  // the ninth byte and the length
+        bool operator==(const Key&) const = default;
     };
+    static Key key_of(std::string_view text);
 
+    std::array<DefinitionText, most_distinct_definitions> texts_{};
+    std::array<Key, most_distinct_definitions> keys_{};
+    std::size_t count_ = 0;
+};
+
+// Adds the texts of the colour definitions of `line` to `definitions`.
+void collect_definitions(std::string_view line, DistinctDefinitions& definitions);
+
+inline constexpr std::size_t lines_per_index_block = 4096;
+
+// The lines of one piece of the bytes, cut on a thread of its own and then joined to the
+// store. Nothing is trusted to say beforehand how many lines a piece holds: its arrays
+// grow as the lines come.
+class LinePiece {
+public:
+    // Room for about `expected` lines to begin with.
+    explicit LinePiece(std::size_t expected = 0);
+
+    // Appends the line at arena[offset, offset + length): offsets only grow, each line
+    // starts where the one before ended or a line end after it, and length <= UINT16_MAX.
+    void add_line(std::size_t offset, std::size_t length, bool marked) {
+        if (count_ == starts_.capacity()) [[unlikely]] grow();
+        if (count_ % lines_per_index_block == 0) checkpoints_.push_back(offset);
+        starts_.data()[count_] = static_cast<std::uint32_t>(offset);
+        lengths_.data()[count_] = static_cast<std::uint16_t>(length);
+        marked_[count_ / 64] |= std::uint64_t{marked} << (count_ % 64);
+        ++count_;
+    }
+    std::size_t count() const { return count_; }
+    DistinctDefinitions& definitions() { return definitions_; }
+
+private:
+    friend class LineStore;
+    void grow();
+
+    std::size_t count_ = 0;
+    UnsetArray<std::uint32_t> starts_;  // the low 32 bits of each line's offset
+    UnsetArray<std::uint16_t> lengths_;
+    // The full offset of every 4096th line: the low 32 bits of the lines after it tell
+    // their distance from it, as 4096 lines span far less than 4 GiB.
+    std::vector<std::uint64_t> checkpoints_;
+    std::vector<std::uint64_t> marked_;  // one bit per line that holds a marker byte
+    DistinctDefinitions definitions_;
+};
+
+// One bit per line that holds a marker byte, and one bit per 64 of those that says whether
+// any of them is set: the last marked line above a page is found in a few steps, however
+// far above it lies.
+class MarkedLines {
+public:
+    static constexpr std::size_t none = SIZE_MAX;
+
+    explicit MarkedLines(std::size_t lines = 0);
+    // Sets the bits of `bits` (of lines `at` on) that are set there.
+    void place(const std::vector<std::uint64_t>& bits, std::size_t count, std::size_t at);
+    // Brings the summary bits up to date, once the lines are placed.
+    void summarize();
+    // The highest index below `index` whose bit is set; `none` when none is.
+    std::size_t last_before(std::size_t index) const;
+
+private:
+    std::vector<std::uint64_t> words_;
+    std::vector<std::uint64_t> summary_;
+};
+
+class LineStore {
+public:
     LineStore() = default;
     // Takes the bytes that the lines will be cut from.
     explicit LineStore(LineArena arena);
     // Builds a store that holds exactly these lines.
     static LineStore from_lines(const std::vector<std::string>& lines);
 
-    // Reserves room for about this many lines.
-    void reserve(std::size_t lines);
-    // Makes room for `more` lines after the last: add_line itself checks for none, as the
-    // loader adds a line every few dozen bytes and asks for room once per block of them.
-    void make_room(std::size_t more) {
-        if (more > starts_.capacity() - count_ || more > marked_lines_.capacity() - marked_count_) {
-            grow_room(more);
-        }
-    }
-    // Appends the line at arena[offset, offset + length); offsets only grow. The caller has
-    // made room for it and found out already which marker bytes it holds. Inline and
-    // without a branch on the markers: the loader calls it per line.
-    void add_line(std::size_t offset, std::size_t length, LineMarkers markers) {
-        assert(offset + length <= arena_.size());
-        assert(length <= UINT16_MAX);
-        assert(count_ < starts_.capacity() && marked_count_ < marked_lines_.capacity());
-        if (count_ % lines_per_block == 0) block_starts_.push_back(offset);
-        assert(offset >= block_starts_.back() && offset - block_starts_.back() <= UINT32_MAX);
-        starts_.data()[count_] = static_cast<std::uint32_t>(offset);
-        lengths_.data()[count_] = static_cast<std::uint16_t>(length);
-        ++count_;
-        assert(markers.attribute == markers_of(arena().substr(offset, length)).attribute);
-        assert(markers.definition == markers_of(arena().substr(offset, length)).definition);
-        // Written for every line, kept for a marked one.
-        marked_lines_.data()[marked_count_] = static_cast<LineNumber>(count_);
-        marked_count_ += static_cast<std::size_t>(markers.attribute | markers.definition);
-        if (markers.definition) add_definitions_of(offset, length);
-    }
-
-    // Makes room for exactly the lines of the pieces, pieces[i] lines for the i-th, and
-    // returns a writer for each; the store has no lines until they are joined.
-    std::vector<PieceWriter> open_pieces(const std::vector<std::size_t>& pieces);
-    // Takes the lines of the first `used` pieces, which have written all of theirs.
-    void join_pieces(std::vector<PieceWriter>& pieces, std::size_t used);
+    // Takes the lines of the pieces, in order, and releases each one as it is taken; lines
+    // of a piece lie in the arena, after those of the pieces before it.
+    void join(std::vector<LinePiece>& pieces);
 
     LineNumber count() const { return static_cast<LineNumber>(count_); }
     // Line i (1-based); empty for i < 1 or past the last line. Inline: the rendition of a
@@ -200,38 +218,26 @@ public:
         if (i < 1 || i > count()) return {};
         const auto k = static_cast<std::size_t>(i - 1);
         // A block spans far less than 4 GiB, so the low bits tell the distance from its start.
-        const std::uint64_t block_start = block_starts_[k / lines_per_block];
+        const std::uint64_t block_start = block_starts_[k / lines_per_index_block];
         const std::uint32_t distance = starts_.data()[k] - static_cast<std::uint32_t>(block_start);
         return {arena_.data() + block_start + distance, lengths_.data()[k]};
     }
     // The last line before `line` that holds a marker byte, or 0 when none does.
     LineNumber last_marked_line_before(LineNumber line) const;
-    // The numbers of the lines that hold a 0xA2, in order.
-    const std::vector<LineNumber>& definition_lines() const { return definition_lines_; }
-    // The texts of the colour definitions of all lines, in order. They are kept while the
-    // lines are cut and still in the processor's cache: slot assignment, which needs them
-    // after the whole file, would otherwise read a line far apart from the last each time.
+    // The distinct texts of the file's colour definitions in the order of their first
+    // appearance, as many as slot assignment can use.
     const std::vector<DefinitionText>& definitions() const { return definitions_; }
     std::string_view arena() const { return arena_.view(); }
-    // The bytes the lines are cut from, for the loader to read the file into while it adds
-    // the lines that have arrived.
+    // The bytes the lines are cut from, for the loader to read the file into.
     LineArena& bytes() { return arena_; }
 
 private:
-    // Appends the texts of the colour definitions of `line` to `definitions`.
-    static void append_definitions(std::string_view line, std::vector<DefinitionText>& definitions);
-    void grow_room(std::size_t more);
-    // The line just added at arena[offset, offset + length) holds a 0xA2.
-    void add_definitions_of(std::size_t offset, std::size_t length);
-
     LineArena arena_;
     std::size_t count_ = 0;
-    std::vector<std::uint64_t> block_starts_;
+    std::vector<std::uint64_t> block_starts_;  // the full offset of every 4096th line
     UnsetArray<std::uint32_t> starts_;
     UnsetArray<std::uint16_t> lengths_;
-    std::size_t marked_count_ = 0;
-    UnsetArray<LineNumber> marked_lines_;
-    std::vector<LineNumber> definition_lines_;
+    MarkedLines marked_;
     std::vector<DefinitionText> definitions_;
 };
 

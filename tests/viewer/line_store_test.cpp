@@ -34,16 +34,30 @@ TEST(LineStore, FindsTheLastMarkedLineAbove) {
     }
 }
 
-TEST(LineStore, KeepsTheDefinitionTextsInOrder) {
+// Marked lines far apart, at the edges of the words of 64 lines and of the groups of 4096
+// that the search steps over: every line finds the same as a look at each line above.
+TEST(LineStore, FindsTheLastMarkedLineAboveFarAway) {
+    const std::vector<std::size_t> marked = {1, 63, 64, 65, 4096, 4097, 4160, 70000, 150000};
+    std::vector<std::string> lines(150001, "plain");
+    for (const std::size_t line : marked) lines[line - 1] = "\xa1" "c";
+    const LineStore store = LineStore::from_lines(lines);
+    LineNumber expected = 0;
+    for (LineNumber line = 1; line <= store.count() + 2; ++line) {
+        ASSERT_EQ(store.last_marked_line_before(line), expected) << line;
+        if (holds_marker(store.line(line))) expected = line;
+    }
+}
+
+TEST(LineStore, KeepsTheDistinctDefinitionTextsInOrder) {
     // An 0xA2 inside the text before it belongs to that text; a line end cuts a text short.
     const LineStore store = LineStore::from_lines(
-        {"a\xA2" "123456789\xA2" "1", "plain", "\xA2" "12", "\xA2" "1234\xA2" "56789xyz", "\xA2"});
+        {"a\xA2" "123456789\xA2" "1", "plain", "\xA2" "12", "\xA2" "1234\xA2" "56789xyz", "\xA2",
+         "\xA2" "12", "\xA2" "123456789"});
     std::vector<std::string> texts;
     for (const DefinitionText& definition : store.definitions()) {
         texts.emplace_back(definition.view());
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"123456789", "1", "12", "1234\xA2" "5678", ""}));
-    EXPECT_EQ(store.definition_lines(), (std::vector<LineNumber>{1, 3, 4, 5}));
 }
 
 }  // namespace

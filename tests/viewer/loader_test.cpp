@@ -61,7 +61,6 @@ void expect_same_in_pieces(const std::string& bytes) {
         EXPECT_EQ(lines_of(cut), lines_of(whole)) << pieces << " pieces";
         EXPECT_EQ(reserved_of(slots), reserved_of(whole_slots)) << pieces << " pieces";
         EXPECT_EQ(definitions_of(cut), definitions_of(whole)) << pieces << " pieces";
-        EXPECT_EQ(cut.definition_lines(), whole.definition_lines()) << pieces << " pieces";
         for (LineNumber line = 1; line <= whole.count() + 1; ++line) {
             ASSERT_EQ(cut.last_marked_line_before(line), whole.last_marked_line_before(line))
                 << pieces << " pieces, line " << line;
@@ -360,7 +359,7 @@ TEST(Loader, ReadsAPipeInPiecesAsTheWholeBytes) {
     ASSERT_FALSE(load_through_pipe(bytes, piecewise, piecewise_slots));
     EXPECT_EQ(lines_of(piecewise), lines_of(whole));
     EXPECT_EQ(reserved_of(piecewise_slots), "5 12");
-    EXPECT_EQ(whole.definition_lines(), piecewise.definition_lines());
+    EXPECT_EQ(definitions_of(whole), definitions_of(piecewise));
 }
 
 TEST(Loader, LongLineInAPipeStops) {

@@ -1,0 +1,39 @@
+// Where the lines of a colour-text file end: the one home of the line-end rules.
+//
+// A line ends with a carriage return, and a line feed right after one belongs to the line
+// end; a line feed anywhere else is a character of its line. The rule is decided once per
+// file, before it is cut, so that every piece of a file cut on several threads follows it.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace viewer {
+
+inline constexpr char carriage_return = '\x0D';
+inline constexpr char line_feed = '\x0A';
+// The data ends at the first of these; it and everything after it are no part of the file.
+inline constexpr char end_of_data = '\x1A';
+
+struct LineEndRule {
+    char end = carriage_return;     // the byte that ends a line
+    bool takes_line_feed = true;    // a line feed right after it belongs to the line end
+
+    // Where the line after the one that ends at `end_at` begins; bytes from `limit` on are
+    // not looked at.
+    std::size_t next_start(const char* data, std::size_t end_at, std::size_t limit) const {
+        std::size_t next = end_at + 1;
+        if (takes_line_feed && next < limit && data[next] == line_feed) ++next;
+        return next;
+    }
+};
+
+// The rule of `data`, a whole file's bytes, whose lines are at most `longest` bytes.
+LineEndRule line_end_rule_of(std::string_view data, std::size_t longest);
+
+// Where the line that holds `at` ends under `rule`, the line end included, looking no
+// further than `within` bytes on; npos when no line end is found there.
+std::size_t after_line_end_near(std::string_view data, std::size_t at, std::size_t within,
+                                LineEndRule rule);
+
+}  // namespace viewer
