@@ -1,6 +1,7 @@
 #include "fontconv/gzip_stream.h"
 
 #include <string>
+#include <string_view>
 
 namespace fontconv {
 namespace {
@@ -8,9 +9,14 @@ namespace {
 // 15 bits of window, plus 16: a gzip wrapper only, so raw zlib data is not taken for it.
 constexpr int gzip_window_bits = 15 + 16;
 
+// zlib words its findings in English; of them only a failed check at the end, the CRC or
+// the length, is worth telling apart from damage in the middle.
 Failure damaged(const z_stream& inflater) {
-    return Failure{std::string("gzip-Daten fehlerhaft: ") +
-                   (inflater.msg != nullptr ? inflater.msg : "unbekannter Fehler")};
+    const std::string_view found = inflater.msg != nullptr ? inflater.msg : "";
+    if (found == "incorrect data check" || found == "incorrect length check") {
+        return Failure{"gzip-Daten fehlerhaft: Pruefsumme stimmt nicht"};
+    }
+    return Failure{"gzip-Daten fehlerhaft"};
 }
 
 }  // namespace

@@ -28,8 +28,14 @@ std::string psf1(const std::string& glyphs) {
 }
 
 // The gzip trailer: CRC-32 of the unpacked bytes, then their count, both little-endian.
+// The gzip trailer: the CRC of what was packed, then its length, 4 bytes each.
 std::string with_wrong_checksum(std::string packed) {
     packed[packed.size() - 8] = static_cast<char>(packed[packed.size() - 8] ^ 0x01);
+    return packed;
+}
+
+std::string with_wrong_length(std::string packed) {
+    packed[packed.size() - 4] = static_cast<char>(packed[packed.size() - 4] ^ 0x01);
     return packed;
 }
 
@@ -60,30 +66,31 @@ TEST_F(CompressedInput, UnpackedThenReadAsAnyInput) {
 TEST_F(CompressedInput, RefusedWhenNotWhole) {
     const std::string glyphs = varied_font(4096);
     const std::string packed = gzipped(psf1(glyphs));
+    // The first block, right after the 10-byte gzip header, made one of the reserved type.
     std::string damaged = packed;
-    for (std::size_t i = 20; i < 60; ++i) {
-        damaged[i] = static_cast<char>(~damaged[i]);
-    }
+    damaged[10] = '\x07';
     const struct {
         const char* what;
         std::string file;
         std::string cause;
-        bool cause_is_prefix;  // zlib's own words follow
     } cases[] = {
-        {"damaged", damaged, "gzip-Daten fehlerhaft: ", true},
-        {"wrong checksum", with_wrong_checksum(packed), "gzip-Daten fehlerhaft: ", true},
+        {"damaged", damaged, "gzip-Daten fehlerhaft"},
+        {"wrong checksum", with_wrong_checksum(packed),
+         "gzip-Daten fehlerhaft: Pruefsumme stimmt nicht"},
+        {"wrong length", with_wrong_length(packed),
+         "gzip-Daten fehlerhaft: Pruefsumme stimmt nicht"},
         {"cut short in the glyphs", packed.substr(0, packed.size() / 2),
-         "gzip-Daten brechen vor ihrem Ende ab", false},
+         "gzip-Daten brechen vor ihrem Ende ab"},
         {"cut short after the glyphs, before the checksum", packed.substr(0, packed.size() - 4),
-         "gzip-Daten brechen vor ihrem Ende ab", false},
-        {"magic alone", "\x1F\x8B", "gzip-Daten brechen vor ihrem Ende ab", false},
+         "gzip-Daten brechen vor ihrem Ende ab"},
+        {"magic alone", "\x1F\x8B", "gzip-Daten brechen vor ihrem Ende ab"},
         {"unpacks to more than 16 MiB", gzipped(std::string((16u << 20) + 1, '\0')),
-         "entpackt mehr als 16 MiB", false},
+         "entpackt mehr als 16 MiB"},
         {"unpacks to a short bare bitmap", gzipped(glyphs.substr(0, 1000)),
-         "nur 1000 von 4096 Bytes", false},
+         "nur 1000 von 4096 Bytes"},
         {"unpacks to a PSF 1 font of 8 x 14",
          gzipped(std::string("\x36\x04\x00\x0E", 4) + varied_font(256 * 14)),
-         "PSF-1-Zeichensatz mit Zeichen zu 8 x 14 Punkten; lesbar sind nur 8 x 16", false},
+         "PSF-1-Zeichensatz mit Zeichen zu 8 x 14 Punkten; lesbar sind nur 8 x 16"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -91,12 +98,7 @@ TEST_F(CompressedInput, RefusedWhenNotWhole) {
         write_bytes(path("font.gz"), c.file);
         const RunResult result = run("", "", "font.gz out.bin");
         EXPECT_EQ(result.status, 1);
-        const std::string start = "fontconv: Eingabedatei \"font.gz\": " + c.cause;
-        if (c.cause_is_prefix) {
-            EXPECT_EQ(result.errors.rfind(start, 0), 0u) << result.errors;
-        } else {
-            EXPECT_EQ(result.errors, start + "\n");
-        }
+        EXPECT_EQ(result.errors, "fontconv: Eingabedatei \"font.gz\": " + c.cause + "\n");
         EXPECT_EQ(listing(), "font.gz ");
     }
 }
