@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -72,10 +73,25 @@ std::optional<Failure> skip_to_glyphs(InputStream& in, std::uint64_t read,
     return std::nullopt;
 }
 
+// Reads the rest of a header whose first `magic_size` bytes, the magic, are read; a header
+// cut short is told in bytes of the whole header, as the file holds them.
+std::optional<Failure> read_header_rest(InputStream& in, std::span<std::uint8_t> rest,
+                                        std::size_t magic_size, const char* what) {
+    const StreamRead got = in.read(rest);
+    if (got.failure) {
+        return got.failure;
+    }
+    if (got.count == rest.size()) {
+        return std::nullopt;
+    }
+    return Failure{std::string(what) + "nur " + std::to_string(magic_size + got.count) +
+                   " von " + std::to_string(magic_size + rest.size()) + " Bytes"};
+}
+
 // The magic is read; `header` holds the mode and the height.
 std::variant<FontBitmap, Failure> read_psf1(InputStream& in) {
     std::array<std::uint8_t, 2> header{};
-    if (auto failure = read_exactly(in, header, "PSF-1-Kopf: ")) {
+    if (auto failure = read_header_rest(in, header, psf1_magic.size(), "PSF-1-Kopf: ")) {
         return *failure;
     }
     const std::uint8_t height = header[1];
@@ -89,8 +105,8 @@ std::variant<FontBitmap, Failure> read_psf1(InputStream& in) {
 std::variant<FontBitmap, Failure> read_psf2(InputStream& in) {
     std::array<std::uint8_t, psf2_header_size> bytes{};
     std::copy(psf2_magic.begin(), psf2_magic.end(), bytes.begin());
-    if (auto failure =
-            read_exactly(in, std::span(bytes).subspan(psf2_magic.size()), "PSF-2-Kopf: ")) {
+    if (auto failure = read_header_rest(in, std::span(bytes).subspan(psf2_magic.size()),
+                                        psf2_magic.size(), "PSF-2-Kopf: ")) {
         return *failure;
     }
     const Psf2Header header = parse_psf2_header(bytes);
