@@ -16,6 +16,7 @@ struct SystemCause {
 // language: the C library's own texts are English, as no locale is set.
 constexpr SystemCause system_causes[] = {
     {ENOENT, "Datei oder Verzeichnis nicht gefunden"},
+    {EEXIST, "Datei existiert bereits"},
     {ENOTDIR, "ist kein Verzeichnis"},
     {EISDIR, "ist ein Verzeichnis"},
     {EACCES, "keine Berechtigung"},

@@ -139,6 +139,13 @@ command -v setpriv >/dev/null || skip_row "root without setpriv"
 note_before; as_nobody fontconv font.bin out/out.bin; status=$?; note_after
 SCRIPT
 
+row unreadable_input '' <<'SCRIPT'
+mkdir out && chmod 777 out && cp font.bin out/font.bin && chmod 600 out/font.bin
+[ "$(id -u)" = 0 ] || skip_row "only root can run as another user"
+command -v setpriv >/dev/null || skip_row "root without setpriv"
+note_before; as_nobody fontconv out/font.bin out/out.bin; status=$?; note_after
+SCRIPT
+
 row same_file '' <<'SCRIPT'
 mkdir out && cp font.bin out/out.bin
 note_before; fontconv out/out.bin out/out.bin; status=$?; note_after
@@ -302,6 +309,7 @@ fault symlink_into_missing_folder 1 \
     old 'link.bin out.bin ' same
 fault unwritable_folder 0 '' new 'out.bin ' same
 fault unwritable_folder_new 1 'Ausgabedatei "out/out.bin": keine Berechtigung' none ''
+fault unreadable_input 1 'Eingabedatei "out/font.bin": keine Berechtigung' none 'font.bin '
 fault same_file 0 '' new 'out.bin ' same
 fault longer_output 0 '' new 'out.bin ' same
 fault little_free_space 0 '' new 'filler out.bin ' same
