@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "console/cp437.h"
-#include "viewer/loader.h"
 #include "viewer/rendition_pieces.h"
 
 namespace viewer {

@@ -27,6 +27,7 @@
 
 #include "console/video_palette.h"
 #include "viewer/block_bits.h"
+#include "viewer/colour_codes.h"
 #include "viewer/line_store.h"
 #include "viewer/slot_table.h"
 
@@ -37,18 +38,6 @@ inline constexpr int attribute_count = 16;
 inline constexpr int first_colour = 15;
 
 using console::component_8bit;
-
-inline bool is_marker(char byte) {
-    return byte == attribute_marker || byte == definition_marker;
-}
-
-// Consumes the code at `at` (a marker byte) of a line that ends at `end`, setting `colour`
-// where the code sets one, and returns the position after it.
-const char* consume_code(const char* at, const char* end, const SlotTable& slots, int& colour);
-
-// The colour in force after `line` when `colour` was before it: the codes alone, as the
-// rendition consumes them.
-int colour_after(std::string_view line, int colour, const SlotTable& slots);
 
 // Renders lines one after another in `Style`, carrying the colour in force from each to
 // the next.
@@ -172,7 +161,9 @@ char* ColourRendition<Style>::render_line(std::string_view line, char* out) {
     const char* const end = at + line.size();
     while (at < end) {
         if (is_marker(*at)) {
-            at = consume_code(at, end, slots_, colour_);
+            const ColourCode code = code_at({at, static_cast<std::size_t>(end - at)});
+            colour_ = selected_attribute(code, slots_).value_or(colour_);
+            at += code.size;
             continue;
         }
         // A change only where the colour on show changes, so codes in a row cost one.

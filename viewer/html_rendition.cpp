@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "console/cp437.h"
+#include "viewer/colour_codes.h"
 
 namespace viewer {
 
@@ -119,18 +120,11 @@ std::bitset<attribute_count> colours_in_use(const LineStore& lines, const SlotTa
     in_use.set(first_colour);
     for (LineNumber i = lines.last_marked_line_before(lines.count() + 1); i > 0;
          i = lines.last_marked_line_before(i)) {
-        const std::string_view line = lines.line(i);
-        const char* at = line.data();
-        const char* const end = at + line.size();
-        while (at < end) {
-            if (!is_marker(*at)) {
-                ++at;
-                continue;
+        scan_codes(lines.line(i), [](std::string_view) {}, [&](const ColourCode& code) {
+            if (auto colour = selected_attribute(code, slots)) {
+                in_use.set(static_cast<std::size_t>(*colour));
             }
-            int colour = -1;
-            at = consume_code(at, end, slots, colour);
-            if (colour >= 0) in_use.set(static_cast<std::size_t>(colour));
-        }
+        });
     }
     return in_use;
 }

@@ -14,14 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include "viewer/colour_codes.h"
 #include "viewer/mapped_file.h"
 
 namespace viewer {
 
 using LineNumber = std::int64_t;
-
-inline constexpr char attribute_marker = '\xA1';
-inline constexpr char definition_marker = '\xA2';
 
 bool holds_marker(std::string_view line);
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "viewer/loader.h"
+#include "viewer/colour_codes.h"
 
 namespace viewer {
 
@@ -14,42 +14,19 @@ namespace {
 constexpr int first_column = 3;
 // A plain line fills columns 3..78.
 constexpr std::size_t row_width = 76;
-// The characters of a colour definition after its 0xA2: RRRGGGBBB.
-constexpr std::size_t definition_length = 9;
 constexpr std::string_view overflow_mark = "\xAE";
 // Enough blanks for the rest of any row up to column 78.
 constexpr std::string_view blanks =
     "                                                                              ";
 static_assert(blanks.size() == 78);
 
-// The colour that the attribute code at `marker` selects.
-int attribute_colour(std::string_view line, std::size_t marker) {
-    return attribute_digit_value(marker + 1 < line.size() ? &line[marker + 1] : nullptr);
-}
-
-// The text of the colour definition at `marker`: up to nine characters, fewer where the
-// line ends sooner.
-std::string_view definition_text(std::string_view line, std::size_t marker) {
-    return line.substr(marker + 1, definition_length);
-}
-
-// The slot whose entry equals the definition at `marker`, if any.
-std::optional<int> definition_colour(std::string_view line, std::size_t marker,
-                                     const SlotTable& slots) {
-    const int slot = slots.find(definition_text(line, marker));
-    if (slot == 0) return std::nullopt;
-    return slot;
-}
-
 // Reads the line backwards over every character, code characters included, so a marker
 // byte inside a definition's digits counts as well. An unmatched definition lets the scan
 // go on to the left.
 std::optional<int> last_colour_of(std::string_view line, const SlotTable& slots) {
     for (std::size_t i = line.size(); i-- > 0;) {
-        if (line[i] == attribute_marker) return attribute_colour(line, i);
-        if (line[i] == definition_marker) {
-            if (auto colour = definition_colour(line, i, slots)) return colour;
-        }
+        if (!is_marker(line[i])) continue;
+        if (auto colour = selected_attribute(code_at(line.substr(i)), slots)) return colour;
     }
     return std::nullopt;
 }
@@ -64,19 +41,14 @@ void draw_plain_line(std::string_view line, console::Console& console) {
 
 // Visible characters go out one at a time, so the console wraps them at column 80.
 void draw_coded_line(std::string_view line, const SlotTable& slots, console::Console& console) {
-    std::size_t i = 0;
-    while (i < line.size()) {
-        if (line[i] == attribute_marker) {
-            console.set_foreground(attribute_colour(line, i));
-            i += 2;
-        } else if (line[i] == definition_marker) {
-            if (auto colour = definition_colour(line, i, slots)) console.set_foreground(*colour);
-            i += 1 + definition_length;
-        } else {
-            console.write_text(line.substr(i, 1));
-            ++i;
-        }
-    }
+    scan_codes(
+        line,
+        [&](std::string_view text) {
+            for (std::size_t i = 0; i < text.size(); ++i) console.write_text(text.substr(i, 1));
+        },
+        [&](const ColourCode& code) {
+            if (auto colour = selected_attribute(code, slots)) console.set_foreground(*colour);
+        });
 }
 
 // Marks a line that reached column 80, or blanks the rest of the row up to column 78.

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "viewer/loader.h"
+#include "viewer/colour_codes.h"
 #include "viewer/parallel_pieces.h"
 
 namespace viewer {

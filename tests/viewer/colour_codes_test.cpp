@@ -1,0 +1,58 @@
+#include "viewer/colour_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace viewer {
+namespace {
+
+// A line's parts as the scan hands them on: text in brackets, codes by what they hold.
+std::string scanned(std::string_view line) {
+    std::string parts;
+    scan_codes(
+        line, [&](std::string_view text) { parts += "[" + std::string(text) + "]"; },
+        [&](const ColourCode& code) {
+            parts += code.definition ? "def:" + std::string(code.text)
+                                     : "attr:" + std::to_string(code.attribute);
+            parts += "/" + std::to_string(code.size) + " ";
+        });
+    return parts;
+}
+
+TEST(ColourCodes, ScanOfALine) {
+    const struct {
+        const char* what;
+        std::string line;
+        std::string parts;
+    } cases[] = {
+        {"plain", "abc", "[abc]"},
+        {"codes between runs", "a\xA1" "cb\xA2" "255000000c", "[a]attr:12/2 [b]def:255000000/10 [c]"},
+        {"attribute code at the end", "x\xA1", "[x]attr:0/1 "},
+        {"no digit selects 0 and is consumed", "\xA1" "Gx", "attr:0/2 [x]"},
+        {"a marker as the digit", "\xA1\xA1" "5", "attr:0/2 [5]"},
+        {"short definition", "\xA2" "12", "def:12/3 "},
+        {"definition at the end", "\xA2", "def:/1 "},
+        {"marker inside a definition's text", "\xA2" "1\xA1" "3456789z", "def:1\xA1" "3456789/10 [z]"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(scanned(c.line), c.parts) << c.what;
+}
+
+TEST(ColourCodes, ColourAfterALine) {
+    SlotTable slots;
+    slots.entry(3) = "255000000";
+    const struct {
+        const char* what;
+        std::string line;
+        int after;
+    } cases[] = {
+        {"no code keeps the colour", "text", 7},
+        {"the last code counts", "\xA1" "2 x \xA2" "255000000 y", 3},
+        {"an unmatched definition keeps the colour", "\xA1" "2 \xA2" "000255000", 2},
+        {"an unmatched definition alone", "\xA2" "000255000", 7},
+    };
+    for (const auto& c : cases) EXPECT_EQ(colour_after(c.line, 7, slots), c.after) << c.what;
+}
+
+}  // namespace
+}  // namespace viewer
