@@ -3,10 +3,12 @@
 //   output_bytes FILE...
 //
 // For each file, as ctview shows it in 24-bit colour on an 80 x 25 terminal: the first page,
-// then Page Down, Down, and a redraw without any change. For each key it prints
+// then Page Down, Down, Up, and a redraw without any change. For each key it prints
 // "FILE KEY SENT LEAST". A cell has changed when it looks different: another glyph, another
-// background, or, unless it is a blank, another foreground. LEAST counts, over the changed
-// cells in row order:
+// background, or, unless it is a blank, another foreground. LEAST is the fewer of two
+// counts: the cells that changed, and, for the best move of the whole screen by 1 to 24
+// rows, the terminal's control for that move (ESC [ n S or ESC [ n T, the rows coming in
+// blank) and the cells that still differ after it. The cells are counted, in row order:
 //   - the glyph of every changed cell in UTF-8;
 //   - one colour change wherever the colours differ from those in force, which are the
 //     background of the changed cell before and the foreground of the last changed cell
@@ -14,6 +16,7 @@
 //     foreground, the background, or both, whichever differ;
 //   - one cursor move per run of changed cells that stand side by side in one row: the
 //     absolute move ESC [ row ; column H.
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -59,7 +62,7 @@ std::size_t move_bytes(int row, int column) {
     return ("\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H').size();
 }
 
-std::size_t least_bytes(const console::Frame& shown, const console::Frame& next) {
+std::size_t changed_cell_bytes(const console::Frame& shown, const console::Frame& next) {
     std::size_t least = 0;
     InForce in_force;
     for (int row = 1; row <= console::screen_rows; ++row) {
@@ -75,6 +78,37 @@ std::size_t least_bytes(const console::Frame& shown, const console::Frame& next)
             in_run = true;
             least += colour_change_bytes(cell, in_force);
             least += console::cp437_glyph_utf8(cell.glyph).size();
+        }
+    }
+    return least;
+}
+
+// `shown` as the terminal has it after moving its rows up by `up` (down where negative),
+// the rows that come in blank on the page's background.
+console::Frame moved(const console::Frame& shown, int up) {
+    console::Frame after = shown;
+    const console::ShownCell blank{' ', shown.cells[0].background, shown.cells[0].background};
+    const auto cell_at = [](int row, int column) {
+        return static_cast<std::size_t>((row - 1) * console::screen_columns + column - 1);
+    };
+    for (int row = 1; row <= console::screen_rows; ++row) {
+        const int from = row + up;
+        const bool comes_in = from < 1 || from > console::screen_rows;
+        for (int column = 1; column <= console::screen_columns; ++column) {
+            after.cells[cell_at(row, column)] =
+                comes_in ? blank : shown.cells[cell_at(from, column)];
+        }
+    }
+    return after;
+}
+
+std::size_t least_bytes(const console::Frame& shown, const console::Frame& next) {
+    std::size_t least = changed_cell_bytes(shown, next);
+    for (int rows = 1; rows < console::screen_rows; ++rows) {
+        const std::string count = rows == 1 ? "" : std::to_string(rows);
+        const std::size_t control = ("\x1b[" + count + 'S').size();
+        for (const int up : {rows, -rows}) {
+            least = std::min(least, control + changed_cell_bytes(moved(shown, up), next));
         }
     }
     return least;
@@ -101,7 +135,7 @@ bool measure(const char* path) {
     (void)v.presenter.present(shown);
 
     const std::pair<const char*, std::string_view> keys[] = {
-        {"page_down", "\0Q"sv}, {"down", "\0P"sv}, {"redraw", ""sv}};
+        {"page_down", "\0Q"sv}, {"down", "\0P"sv}, {"up", "\0H"sv}, {"redraw", ""sv}};
     for (const auto& [name, key] : keys) {
         v.top = viewer::move_top_line(v.top, v.lines.count(), key);
         const console::Frame next = v.draw();
