@@ -79,7 +79,7 @@ expect_as_found() {
 }
 
 # POLL is IO where both name one signal; the last three exist on some systems only.
-signals=(PIPE USR1 USR2 ALRM VTALRM PROF XCPU XFSZ ABRT IO SYS PWR STKFLT)
+signals=(QUIT PIPE USR1 USR2 ALRM VTALRM PROF XCPU XFSZ ABRT IO SYS PWR STKFLT)
 for signal in "${signals[@]}"; do
     number=$(kill -l "$signal" 2>/dev/null) || { echo "SIG$signal: none here"; continue; }
     for phase in message paging panel; do
