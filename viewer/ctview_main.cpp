@@ -1,5 +1,6 @@
 // ctview: wires the viewer to the terminal, or, when standard output is no terminal, runs
 // it as a filter that writes the file as coloured text.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -23,6 +24,17 @@ int report_command_line_error(const viewer::CommandLineError& error) {
     return viewer::exit_usage;
 }
 
+// Standard input holds the colour text when it is named ("-"), or when no name is given
+// and it is no terminal but a pipe or a file.
+int text_stream(const viewer::CommandLine& line) {
+    if (viewer::names_standard_input(line)) return STDIN_FILENO;
+    if (!line.name_words.empty()) return viewer::no_stream;
+    struct stat info {};
+    if (fstat(STDIN_FILENO, &info) != 0) return viewer::no_stream;
+    const bool stream = S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || S_ISREG(info.st_mode);
+    return stream ? STDIN_FILENO : viewer::no_stream;
+}
+
 int run(const viewer::CommandLine& line) {
     if (line.show_help) return viewer::write_program_text(viewer::help_text(), STDOUT_FILENO);
     if (line.show_version) return viewer::write_program_text(viewer::version_text(), STDOUT_FILENO);
@@ -30,19 +42,20 @@ int run(const viewer::CommandLine& line) {
     const std::string tail = viewer::command_tail(line.name_words);
     console::TerminalConsole terminal(console::find_terminal_files(),
                                       console::colour_mode_from(std::getenv("COLORTERM")));
+    const int stream = text_stream(line);
     int status = 0;
     if (line.png) {
         status = viewer::run_png(tail, terminal,
-                                 {*line.png, line.page.value_or(1), line.font});
+                                 {*line.png, line.page.value_or(1), line.font}, stream);
     } else if (line.html) {
         std::signal(SIGPIPE, SIG_IGN);
-        status = viewer::run_html(tail, terminal, STDOUT_FILENO);
+        status = viewer::run_html(tail, terminal, STDOUT_FILENO, stream);
     } else if (isatty(STDOUT_FILENO)) {
-        status = viewer::run_viewer(tail, terminal);
+        status = viewer::run_viewer(tail, terminal, stream);
     } else {
         // A reader that goes away (`ctview brief | head`) shows as EPIPE, a quiet end.
         std::signal(SIGPIPE, SIG_IGN);
-        status = viewer::run_filter(tail, terminal, STDOUT_FILENO);
+        status = viewer::run_filter(tail, terminal, STDOUT_FILENO, stream);
     }
     terminal.close();
     return status;

@@ -53,9 +53,10 @@ std::optional<ErrorStop> write_page_image(const PreparedFile& file, console::Con
 
 }  // namespace
 
-int run_png(std::string_view tail, console::Console& console, const PngRequest& request) {
+int run_png(std::string_view tail, console::Console& console, const PngRequest& request,
+            int stream) {
     PreparedFile file;
-    if (const auto status = prepare_file(tail, console, file)) return *status;
+    if (const auto status = prepare_file(tail, console, file, stream)) return *status;
 
     const std::optional<ErrorStop> stop = write_page_image(file, console, request);
     restore_palette(file.saved, console);
@@ -66,11 +67,11 @@ int run_png(std::string_view tail, console::Console& console, const PngRequest& 
     return exit_viewed;
 }
 
-int run_html(std::string_view tail, console::Console& console, int output) {
+int run_html(std::string_view tail, console::Console& console, int output, int stream) {
     PreparedFile file;
-    if (const auto status = prepare_file(tail, console, file)) return *status;
+    if (const auto status = prepare_file(tail, console, file, stream)) return *status;
 
-    const std::string name = file_name_from_tail(tail);
+    const std::string& name = file.name;
     OutputResult written;
     render_html(file_title(name), file.lines, file.slots,
                 attribute_colours(attribute_escapes(console)), descriptor_sink(output, written));

@@ -9,12 +9,16 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "viewer/startup.h"
 
 namespace viewer {
 
+// With a `stream`, the colour text is read from it, as in run_viewer.
+
 // The whole file as a web page to the descriptor `output`. A reader that closes the pipe
 // early ends the run quietly; a failed write ends it with an error report.
-int run_html(std::string_view tail, console::Console& console, int output);
+int run_html(std::string_view tail, console::Console& console, int output,
+             int stream = no_stream);
 
 // What the image export is asked for.
 struct PngRequest {
@@ -25,6 +29,7 @@ struct PngRequest {
 
 // One screen of the file as a PNG image. Any failure leaves the image file as it was and
 // ends the run with an error report.
-int run_png(std::string_view tail, console::Console& console, const PngRequest& request);
+int run_png(std::string_view tail, console::Console& console, const PngRequest& request,
+            int stream = no_stream);
 
 }  // namespace viewer

@@ -251,6 +251,15 @@ std::optional<ErrorStop> load_bytes(std::string data, const std::string& name, L
     }
 }
 
+std::optional<ErrorStop> load_stream(int fd, const std::string& name, LineStore& lines,
+                                     SlotTable& slots) {
+    try {
+        return load_lines(fd, name, lines, slots);
+    } catch (const std::bad_alloc&) {
+        return ErrorStop{error_out_of_memory, location_of(name)};
+    }
+}
+
 std::optional<ErrorStop> load_file(const std::string& path, LineStore& lines, SlotTable& slots) {
     if (path.find_first_of("*?") != std::string::npos) {
         return ErrorStop{error_wildcard_name, location_of(path)};

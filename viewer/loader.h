@@ -23,6 +23,11 @@ int attribute_digit_value(const char* digit);
 std::optional<ErrorStop> load_bytes(std::string data, const std::string& name, LineStore& lines,
                                     SlotTable& slots, std::size_t pieces = 1);
 
+// Reads and loads the stream open on `fd` (a pipe, standard input) up to its end or its
+// first 0x1A; `name` only labels an error report.
+std::optional<ErrorStop> load_stream(int fd, const std::string& name, LineStore& lines,
+                                     SlotTable& slots);
+
 // Opens, reads and loads the file `path`.
 std::optional<ErrorStop> load_file(const std::string& path, LineStore& lines, SlotTable& slots);
 

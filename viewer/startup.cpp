@@ -130,13 +130,22 @@ bool holds_wildcard(std::string_view name) {
     return name.find_first_of("*?") != std::string_view::npos;
 }
 
-std::string file_name_from_tail(std::string_view tail) {
+std::string name_as_given(std::string_view tail) {
     const auto start = tail.find_first_not_of(' ');
-    std::string name(start == std::string_view::npos ? std::string_view{} : tail.substr(start));
+    return std::string(start == std::string_view::npos ? std::string_view{} : tail.substr(start));
+}
+
+std::string file_name_from_tail(std::string_view tail) {
+    std::string name = name_as_given(tail);
     const auto slash = name.rfind('/');
     const std::size_t last_part = slash == std::string::npos ? 0 : slash + 1;
     if (name.find('.', last_part) == std::string::npos) name += ".txt";
     return name;
+}
+
+bool names_a_stream(const std::string& name) {
+    struct stat info {};
+    return !name.empty() && stat(name.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
 std::optional<std::string> find_file(const std::string& name) {
@@ -202,19 +211,29 @@ void run_exit_sequence(const SavedPalette& saved, console::Console& console) {
 }
 
 std::optional<int> prepare_file(std::string_view tail, console::Console& console,
-                                PreparedFile& file) {
+                                PreparedFile& file, int stream) {
     console.set_line_output(console::LineOutput::diagnostics);
-    const std::string name = file_name_from_tail(tail);
-    const auto path = find_file(name);
-    if (!path) {
-        write_usage_screen(console);
-        write_missing_name(name, console);
-        return exit_usage;
+    std::string path;
+    if (stream != no_stream) {
+        file.name = standard_input_name;
+    } else if (const std::string given = name_as_given(tail); names_a_stream(given)) {
+        file.name = path = given;
+    } else {
+        file.name = file_name_from_tail(tail);
+        const auto found = find_file(file.name);
+        if (!found) {
+            write_usage_screen(console);
+            write_missing_name(file.name, console);
+            return exit_usage;
+        }
+        path = *found;
     }
 
-    file.name = name;
     file.saved = save_palette(console);
-    if (auto stop = load_file(*path, file.lines, file.slots)) {
+    const auto stop = stream != no_stream
+                          ? load_stream(stream, "standard input", file.lines, file.slots)
+                          : load_file(path, file.lines, file.slots);
+    if (stop) {
         write_error_report(*stop, console);
         return exit_error_stop;
     }
@@ -222,9 +241,9 @@ std::optional<int> prepare_file(std::string_view tail, console::Console& console
     return std::nullopt;
 }
 
-int run_viewer(std::string_view tail, console::Console& console) {
+int run_viewer(std::string_view tail, console::Console& console, int stream) {
     PreparedFile file;
-    if (const auto status = prepare_file(tail, console, file)) return *status;
+    if (const auto status = prepare_file(tail, console, file, stream)) return *status;
 
     console.set_line_output(console::LineOutput::terminal);
     report_overflow(file.overflow, console);
@@ -233,9 +252,9 @@ int run_viewer(std::string_view tail, console::Console& console) {
     return exit_viewed;
 }
 
-int run_filter(std::string_view tail, console::Console& console, int output) {
+int run_filter(std::string_view tail, console::Console& console, int output, int stream) {
     PreparedFile file;
-    if (const auto status = prepare_file(tail, console, file)) return *status;
+    if (const auto status = prepare_file(tail, console, file, stream)) return *status;
 
     // Nobody is there to read the too-many-colours message or press its key; the surplus
     // definitions keep the colour in force all the same.

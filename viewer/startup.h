@@ -18,8 +18,21 @@ inline constexpr int exit_viewed = 0;
 inline constexpr int exit_usage = 1;
 inline constexpr int exit_error_stop = 1;
 
-// Blanks at the front dropped; ".txt" added when the last part of the path holds no ".".
+// A descriptor that says: no stream, the command tail names the file.
+inline constexpr int no_stream = -1;
+
+// What the status row calls standard input.
+inline constexpr std::string_view standard_input_name = "Standardeingabe";
+
+// The command tail with the blanks at its front dropped.
+std::string name_as_given(std::string_view tail);
+
+// That name with ".txt" added when the last part of the path holds no ".".
 std::string file_name_from_tail(std::string_view tail);
+
+// A name that as given is a FIFO or a pipe (/dev/stdin, /dev/fd/63, a mkfifo file) is read
+// as a stream, before the ".txt" rule and the existence check.
+bool names_a_stream(const std::string& name);
 
 // The existence check: the path to open when some regular file matches `name` (letters
 // without regard to case, "*" and "?" as wildcards, a trailing "/" as any file), else none.
@@ -52,17 +65,20 @@ struct PreparedFile {
 
 // Start-up up to slot assignment: the existence check (or the usage screen), saving the
 // palette, loading (or the error report) and slot assignment. Returns the exit status when
-// the run ends there.
+// the run ends there. With a `stream`, the colour text is read from it and the tail is
+// not used.
 std::optional<int> prepare_file(std::string_view tail, console::Console& console,
-                                PreparedFile& file);
+                                PreparedFile& file, int stream = no_stream);
 
-// The whole viewer, from the command tail to the end; returns the exit status.
-int run_viewer(std::string_view tail, console::Console& console);
+// The whole viewer, from the command tail (or the stream) to the end; returns the exit
+// status.
+int run_viewer(std::string_view tail, console::Console& console, int stream = no_stream);
 
 // The viewer as a filter, for an output that is no terminal: start-up as in run_viewer,
 // then the whole file as coloured UTF-8 lines to the descriptor `output` instead of the
 // viewing loop. A reader that closes the pipe early ends the run quietly with status 0; a
 // failed write ends it with an error report.
-int run_filter(std::string_view tail, console::Console& console, int output);
+int run_filter(std::string_view tail, console::Console& console, int output,
+               int stream = no_stream);
 
 }  // namespace viewer

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -126,6 +127,38 @@ TEST_F(ExistenceCheck, WhyNothingMatched) {
         ASSERT_FALSE(find_file(at(c.name))) << c.name;
         EXPECT_EQ(why_not_found(at(c.name)), c.why) << c.name;
     }
+}
+
+TEST_F(ExistenceCheck, OnlyAFifoAsGivenIsReadAsAStream) {
+    EXPECT_TRUE(names_a_stream(at("pipe.txt")));
+    for (const char* name : {"pipe", "notes.txt", "folder.txt", "missing.txt", "dangling.txt"}) {
+        EXPECT_FALSE(names_a_stream(at(name))) << name;
+    }
+    EXPECT_FALSE(names_a_stream(""));
+}
+
+TEST(StandardInput, TheStreamIsShownAndTheTailIgnored) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const std::string text = "\xA1" "cvom Strom\r\nzweite\r\n\x1A" "danach\r\n";
+    ASSERT_EQ(write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(ends[1]);
+    console::ModelConsole console;
+    console.screen().set_rows(24);
+    const int status = run_viewer("nosuchfile", console, ends[0]);
+    close(ends[0]);
+    EXPECT_EQ(status, exit_viewed);
+    EXPECT_EQ(console.status().substr(0, 38), "  Standardeingabe  Zeilen 1-2 von 2  E");
+}
+
+TEST(StandardInput, AFailedReadIsAnErrorStop) {
+    console::ModelConsole console;
+    const int folder = open("/", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    const int status = run_viewer("", console, folder);
+    close(folder);
+    EXPECT_EQ(status, exit_error_stop);
+    EXPECT_EQ(row_text(console, 1).rfind("Error 75 in standard input", 0), 0u) << row_text(console, 1);
 }
 
 TEST(UsageScreen, ThreeLinesInGreyBelowOneInGreen) {
