@@ -27,31 +27,31 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
            });
 }
 
-// A "*" matches any run of characters and a "?" any one, letters without regard to case.
-bool matches_pattern(std::string_view pattern, std::string_view name) {
-    std::size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == '*') {
-            star = p++;
-            resume = n;
-        } else if (p < pattern.size() &&
-                   (pattern[p] == '?' ||
-                    std::tolower(static_cast<unsigned char>(pattern[p])) ==
-                        std::tolower(static_cast<unsigned char>(name[n])))) {
-            ++p;
-            ++n;
-        } else if (star != std::string_view::npos) {
-            p = star + 1;
-            n = ++resume;
-        } else {
-            return false;
-        }
+char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+// A name split at its last ".": the old system's name and extension. A name without any
+// "." has an empty extension.
+struct NameParts {
+    std::string_view base;
+    std::string_view extension;
+};
+
+NameParts split_name(std::string_view name) {
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos) return {name, {}};
+    return {name.substr(0, dot), name.substr(dot + 1)};
+}
+
+// One part as the old directory search compared it, position by position: the name's part
+// as if padded with blanks, which a "?" matches too, so that a "?" past its end matches
+// no character; a "*" takes the rest of the part, whatever follows it in the pattern.
+bool part_matches(std::string_view pattern, std::string_view part) {
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '*') return true;
+        if (pattern[i] == '?') continue;
+        if (i >= part.size() || lower(pattern[i]) != lower(part[i])) return false;
     }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
-    if (p == pattern.size()) return true;
-    // As in a directory search of the old system, a final ".*" also takes names without
-    // any extension.
-    return pattern.substr(p) == ".*" && name.find('.') == std::string_view::npos;
+    return part.size() <= pattern.size();
 }
 
 // A regular file, or a link that names no file at all, whose open then reports it missing.
@@ -126,6 +126,12 @@ ErrorStop output_error_stop(int code, std::string_view output) {
     }
 }
 
+bool name_matches(std::string_view pattern, std::string_view name) {
+    const NameParts wanted = split_name(pattern);
+    const NameParts entry = split_name(name);
+    return part_matches(wanted.base, entry.base) && part_matches(wanted.extension, entry.extension);
+}
+
 bool holds_wildcard(std::string_view name) {
     return name.find_first_of("*?") != std::string_view::npos;
 }
@@ -157,7 +163,7 @@ std::optional<std::string> find_file(const std::string& name) {
     const auto resolved = resolve_directory(directory);
     if (!resolved) return std::nullopt;
     const auto found = first_entry(*resolved, [&](const std::string& entry) {
-        return (pattern.empty() || matches_pattern(pattern, entry)) &&
+        return (pattern.empty() || name_matches(pattern, entry)) &&
                counts_as_file(*resolved + entry);
     });
     if (!found) return std::nullopt;

@@ -41,6 +41,12 @@ std::optional<std::string> find_file(const std::string& name);
 
 bool holds_wildcard(std::string_view name);
 
+// Whether the directory entry `name` matches `pattern` as in a directory search of the old
+// system: name and extension (split at the last ".") each compared on their own, letters
+// without regard to case; "?" is any character or, at the end of a part, none; "*" is the
+// rest of its part.
+bool name_matches(std::string_view pattern, std::string_view name);
+
 // Why find_file found nothing for `name`, in code page 437 ("keine solche Datei").
 std::string why_not_found(const std::string& name);
 

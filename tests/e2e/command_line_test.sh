@@ -1,7 +1,7 @@
 # The command line as today's users try it: --help and --version on standard output with
 # status 0, "--" ends the options, an unknown option is refused, the line after the usage
-# screen says why nothing matched, the ".txt" rule looks at the last part of the path only,
-# and q leaves like Esc.
+# screen says why nothing matched, the wildcards match as the old directory search did, the
+# ".txt" rule looks at the last part of the path only, and q leaves like Esc.
 set -u
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
@@ -42,6 +42,18 @@ e2e_expect_equal "a folder" "ctview: ordner.txt: ist ein Ordner" "$(missing_line
 e2e_expect_equal "a device" "ctview: geraet.txt: ist keine gewöhnliche Datei" \
     "$(missing_line geraet)"
 e2e_expect_equal "wildcards" "ctview: *.doc: keine Datei passt dazu" "$(missing_line '*.doc')"
+
+# The old search's wildcards: a "?" at the end of a name part also matches no character, and
+# what follows a "*" in its part is ignored. Such a name passes the check, and its load
+# stops as any name with wildcards does.
+mkdir -p suche
+printf 'x\r\n' >suche/a.txt
+for pattern in 'suche/a?.txt' 'suche/*x.txt' 'suche/A??.T*Q'; do
+    report=$("$ctview" "$pattern" 2>&1 >/dev/null)
+    e2e_expect_equal "report for $pattern" "Error 64 in $pattern" "$report"
+done
+e2e_expect_equal "a ? that needs a character" "ctview: suche/a?b.txt: keine Datei passt dazu" \
+    "$(missing_line 'suche/a?b.txt')"
 
 # In the viewer: "./brief" and "../texte/brief" open brief.txt, also below a dotted folder;
 # "-- --help" opens the file "--help.txt"; q and Q leave with status 0.

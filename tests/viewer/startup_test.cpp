@@ -53,6 +53,38 @@ TEST(FileName, FromTheCommandTail) {
     for (const auto& c : cases) EXPECT_EQ(file_name_from_tail(c.tail), c.name) << c.tail;
 }
 
+TEST(NameMatch, AsTheOldDirectorySearch) {
+    const struct {
+        std::string_view pattern, name;
+        bool matches;
+    } cases[] = {
+        {"brief.txt", "BRIEF.TXT", true},
+        {"brief.txt", "brief.txt.bak", false},
+        {"*.txt", "a.b.txt", true},
+        {"*.txt", "brief.doc", false},
+        // A "?" takes one character, or none at the end of a part, but never skips one.
+        {"a?.txt", "ab.txt", true},
+        {"a?.txt", "a.txt", true},
+        {"a??.txt", "a.txt", true},
+        {"a?.txt", "abc.txt", false},
+        {"a?b.txt", "ab.txt", false},
+        {"brief.t?t?", "brief.txt", true},
+        {"?.txt", ".txt", true},
+        // A "*" takes the rest of its part; what follows it there is ignored.
+        {"*x.txt", "a.txt", true},
+        {"a*z.txt", "abc.txt", true},
+        {"a*.txt", "b.txt", false},
+        {"brief.t*q", "brief.txt", true},
+        {"brief.*", "brief", true},
+        {"brief.", "brief", true},
+        {"brief.", "brief.txt", false},
+        {"*.*", ".profile", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(name_matches(c.pattern, c.name), c.matches) << c.pattern << " / " << c.name;
+    }
+}
+
 class ExistenceCheck : public testing::Test {
 protected:
     void SetUp() override {
@@ -96,6 +128,8 @@ TEST_F(ExistenceCheck, WhatMatchesAndWhatOpens) {
         {"nowhere/notes.txt", std::nullopt},
         {"*.txt", "*.txt"},
         {"n?tes.*", "n?tes.*"},
+        {"notes?.txt", "notes?.txt"},
+        {"*s.doc", std::nullopt},
         {"*.doc", std::nullopt},
         {"empty/", std::nullopt},
         {"onlydir/", std::nullopt},
