@@ -35,9 +35,20 @@ int text_stream(const viewer::CommandLine& line) {
     return stream ? STDIN_FILENO : viewer::no_stream;
 }
 
+// The pages need a terminal that can show them; the filter and the exports need none.
+bool views_pages(const viewer::CommandLine& line) {
+    return !line.png && !line.html && isatty(STDOUT_FILENO);
+}
+
 int run(const viewer::CommandLine& line) {
     if (line.show_help) return viewer::write_program_text(viewer::help_text(), STDOUT_FILENO);
     if (line.show_version) return viewer::write_program_text(viewer::version_text(), STDOUT_FILENO);
+    if (views_pages(line)) {
+        if (const auto why = viewer::unusable_terminal(std::getenv("TERM"))) {
+            [[maybe_unused]] const int written = viewer::write_program_text(*why, STDERR_FILENO);
+            return viewer::exit_no_terminal;
+        }
+    }
 
     const std::string tail = viewer::command_tail(line.name_words);
     console::TerminalConsole terminal(console::find_terminal_files(),
@@ -50,12 +61,13 @@ int run(const viewer::CommandLine& line) {
     } else if (line.html) {
         std::signal(SIGPIPE, SIG_IGN);
         status = viewer::run_html(tail, terminal, STDOUT_FILENO, stream);
-    } else if (isatty(STDOUT_FILENO)) {
+    } else if (views_pages(line)) {
         status = viewer::run_viewer(tail, terminal, stream);
     } else {
         // A reader that goes away (`ctview brief | head`) shows as EPIPE, a quiet end.
         std::signal(SIGPIPE, SIG_IGN);
-        status = viewer::run_filter(tail, terminal, STDOUT_FILENO, stream);
+        status = viewer::run_filter(tail, terminal, STDOUT_FILENO, stream,
+                                    viewer::filter_text_for(std::getenv("NO_COLOR")));
     }
     terminal.close();
     return status;

@@ -13,6 +13,7 @@
 #include "viewer/colour_slots.h"
 #include "viewer/line_store.h"
 #include "viewer/loader.h"
+#include "viewer/plain_rendition.h"
 #include "viewer/slot_table.h"
 #include "viewer/viewing_loop.h"
 
@@ -247,6 +248,23 @@ std::optional<int> prepare_file(std::string_view tail, console::Console& console
     return std::nullopt;
 }
 
+std::optional<std::string> unusable_terminal(const char* term) {
+    const std::string_view name = term ? term : "";
+    std::string why;
+    if (name.empty()) {
+        why = "ctview: TERM ist nicht gesetzt, also kann ctview keine Seiten zeigen.\n";
+    } else if (name == "dumb") {
+        why = "ctview: ein Terminal mit TERM=dumb kann keine Seiten zeigen.\n";
+    } else {
+        return std::nullopt;
+    }
+    return why + "Den Text ohne Farben zeigt \xAFNO_COLOR=1 ctview DATEI | cat\xAE.\n";
+}
+
+FilterText filter_text_for(const char* no_color) {
+    return no_color && *no_color ? FilterText::plain : FilterText::coloured;
+}
+
 int run_viewer(std::string_view tail, console::Console& console, int stream) {
     PreparedFile file;
     if (const auto status = prepare_file(tail, console, file, stream)) return *status;
@@ -258,14 +276,17 @@ int run_viewer(std::string_view tail, console::Console& console, int stream) {
     return exit_viewed;
 }
 
-int run_filter(std::string_view tail, console::Console& console, int output, int stream) {
+int run_filter(std::string_view tail, console::Console& console, int output, int stream,
+               FilterText text) {
     PreparedFile file;
     if (const auto status = prepare_file(tail, console, file, stream)) return *status;
 
     // Nobody is there to read the too-many-colours message or press its key; the surplus
     // definitions keep the colour in force all the same.
     const OutputResult written =
-        write_rendition(file.lines, file.slots, attribute_escapes(console), output);
+        text == FilterText::plain
+            ? write_plain_rendition(file.lines, file.slots, output)
+            : write_rendition(file.lines, file.slots, attribute_escapes(console), output);
     restore_palette(file.saved, console);
     if (written.end == OutputResult::End::failed) {
         write_error_report(output_error_stop(written.error, "standard output"), console);

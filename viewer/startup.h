@@ -17,6 +17,7 @@ namespace viewer {
 inline constexpr int exit_viewed = 0;
 inline constexpr int exit_usage = 1;
 inline constexpr int exit_error_stop = 1;
+inline constexpr int exit_no_terminal = 1;
 
 // A descriptor that says: no stream, the command tail names the file.
 inline constexpr int no_stream = -1;
@@ -76,15 +77,24 @@ struct PreparedFile {
 std::optional<int> prepare_file(std::string_view tail, console::Console& console,
                                 PreparedFile& file, int stream = no_stream);
 
+// Why the terminal that TERM names cannot show the pages (TERM unset, empty or "dumb"),
+// as lines of code page 437 text for standard error; none when it can.
+std::optional<std::string> unusable_terminal(const char* term);
+
+// How the filter writes the text: with colour escapes, or plain when NO_COLOR holds any
+// text at all.
+enum class FilterText { coloured, plain };
+FilterText filter_text_for(const char* no_color);
+
 // The whole viewer, from the command tail (or the stream) to the end; returns the exit
 // status.
 int run_viewer(std::string_view tail, console::Console& console, int stream = no_stream);
 
 // The viewer as a filter, for an output that is no terminal: start-up as in run_viewer,
-// then the whole file as coloured UTF-8 lines to the descriptor `output` instead of the
-// viewing loop. A reader that closes the pipe early ends the run quietly with status 0; a
-// failed write ends it with an error report.
+// then the whole file as UTF-8 lines, coloured or plain, to the descriptor `output` instead
+// of the viewing loop. A reader that closes the pipe early ends the run quietly with status
+// 0; a failed write ends it with an error report.
 int run_filter(std::string_view tail, console::Console& console, int output,
-               int stream = no_stream);
+               int stream = no_stream, FilterText text = FilterText::coloured);
 
 }  // namespace viewer

@@ -78,6 +78,8 @@ e2e_init() {
     [[ -x "$E2E_BUILD/${2:-ctview}" ]] || e2e_fail "$E2E_BUILD/${2:-ctview} is not built"
     command -v tmux >/dev/null || e2e_fail "tmux is not installed"
     E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/ctview-e2e.XXXXXX")
+    # The filter's colours are under test; a NO_COLOR of the caller's would turn them off.
+    unset NO_COLOR
     trap e2e_cleanup EXIT
     [[ -z "${E2E_WRAPPER:-}" ]] || e2e_wrap_programs
     trap 'exit 1' INT TERM HUP

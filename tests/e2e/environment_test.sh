@@ -1,0 +1,46 @@
+# The terminal it runs on: with standard output a terminal, TERM unset, empty or "dumb" ends
+# the run with a message on standard error and status 1 before anything is drawn, while the
+# filter is unaffected. NO_COLOR (any non-empty value) makes the filter write plain UTF-8,
+# so that grep and wc see the words that colour codes split in the file.
+set -u
+source "$(dirname "$0")/lib.sh"
+e2e_init "$1"
+export LC_ALL=C.UTF-8
+cd "$E2E_WORK" || e2e_fail "no scratch folder"
+ctview=$E2E_BUILD/ctview
+
+{
+    printf 'Schnell\xa1cansicht Zeile 1\r\n'
+    printf '\xa2255128000Schnellansicht Zeile 2\r\n'
+    printf 'ohne Farbe\r\n'
+} >brief.txt
+
+# In a pane of its own, as the user's terminal would run it.
+dumb_terminal() {
+    local environment=$1 first_line=$2
+    e2e_stop_server
+    e2e_start_command "cd '$E2E_WORK' && $environment '$ctview' brief; echo \"exit=\$?\"; read -r _"
+    e2e_wait_for_line 'exit=1'
+    e2e_expect_equal "message for $environment" \
+        "$(printf '%s\n' "$first_line" 'Den Text ohne Farben zeigt »NO_COLOR=1 ctview DATEI | cat«.' 'exit=1')" \
+        "$(e2e_capture | sed '/^$/d')"
+    e2e_capture_colour | grep -q $'\e' && e2e_fail "escapes sent to a dumb terminal: $(e2e_capture_colour | cat -v)"
+}
+dumb_terminal 'env TERM=dumb' 'ctview: ein Terminal mit TERM=dumb kann keine Seiten zeigen.'
+dumb_terminal 'env -u TERM' 'ctview: TERM ist nicht gesetzt, also kann ctview keine Seiten zeigen.'
+dumb_terminal 'env TERM=' 'ctview: TERM ist nicht gesetzt, also kann ctview keine Seiten zeigen.'
+
+# The filter needs no terminal, whatever TERM says.
+TERM=dumb "$ctview" brief >dumb.ans 2>dumb.err
+e2e_expect_equal "filter status with TERM=dumb" 0 "$?"
+[[ -s dumb.err ]] && e2e_fail "the filter complained: $(cat dumb.err)"
+grep -q $'\e\\[38;2;' dumb.ans || e2e_fail "the filter lost its colours: $(cat -v dumb.ans)"
+
+# NO_COLOR: the words whole, not one escape; an empty NO_COLOR keeps the colours.
+e2e_expect_equal "grep -c with NO_COLOR" 2 "$(NO_COLOR=1 "$ctview" brief | grep -c Schnellansicht)"
+NO_COLOR=1 "$ctview" brief >plain.txt
+e2e_expect_equal "plain text" \
+    "$(printf '%s\n' 'Schnellansicht Zeile 1' 'Schnellansicht Zeile 2' 'ohne Farbe')" "$(cat plain.txt)"
+grep -q $'\e' plain.txt && e2e_fail "escapes with NO_COLOR: $(cat -v plain.txt)"
+NO_COLOR= "$ctview" brief | grep -q $'\e\\[38;2;' || e2e_fail "an empty NO_COLOR dropped the colours"
+echo "environment: ok"
