@@ -14,6 +14,9 @@ namespace console {
 
 namespace {
 
+constexpr std::string_view hide_cursor = "\x1b[?25l";
+constexpr std::string_view show_cursor = "\x1b[?25h";
+
 std::string system_error(const char* what) {
     return std::string(what) + ": " + std::strerror(errno);
 }
@@ -57,11 +60,14 @@ std::string TerminalConsole::wait_key() {
         return read_key();
     }
     enter_raw_mode();
+    hide_cursor_for_key();
     try {
         std::string key = read_key();
+        show_cursor_after_key();
         leave_raw_mode();
         return key;
     } catch (...) {
+        show_cursor_after_key();
         leave_raw_mode();
         throw;
     }
@@ -152,6 +158,29 @@ void TerminalConsole::leave_raw_mode() {
     if (!apply_modes(files_.keys, found)) {
         throw TerminalError(system_error("cannot set the terminal's modes"));
     }
+}
+
+// The cursor is hidden while the program runs, also while a message of the line phase
+// waits for its key; a signal shows it again, and a resume hides it once more.
+void TerminalConsole::hide_cursor_for_key() {
+    if (files_.screen < 0 || (undo_.screen_fd >= 0 && undo_.screen_fd != files_.screen)) return;
+    undo_before_key_ = undo_;
+    undo_.screen_fd = files_.screen;
+    undo_.undo_bytes += show_cursor;
+    undo_.redo_bytes += hide_cursor;
+    signals_.arm(undo_);
+    cursor_hidden_ = true;
+    write_out(files_.screen, hide_cursor);
+}
+
+void TerminalConsole::show_cursor_after_key() {
+    if (!cursor_hidden_) return;
+    cursor_hidden_ = false;
+    undo_.screen_fd = undo_before_key_.screen_fd;
+    undo_.undo_bytes = undo_before_key_.undo_bytes;
+    undo_.redo_bytes = undo_before_key_.redo_bytes;
+    signals_.arm(undo_);
+    write_out(files_.screen, show_cursor);
 }
 
 void TerminalConsole::present() {

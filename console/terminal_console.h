@@ -51,6 +51,8 @@ private:
     void start_full_screen();
     void enter_raw_mode();
     void leave_raw_mode();
+    void hide_cursor_for_key();
+    void show_cursor_after_key();
     void present();
     void repaint();
     void take_signal_events();
@@ -67,6 +69,8 @@ private:
     std::deque<std::string> keys_;  // decoded, not yet handed out
     SignalWatch signals_;
     TerminalUndo undo_;  // what the terminal needs to be as found, kept armed
+    TerminalUndo undo_before_key_;  // undo_ as it was before the cursor was hidden for a key
+    bool cursor_hidden_ = false;    // by hide_cursor_for_key()
     LineOutput line_output_ = LineOutput::diagnostics;
     LineWriter diagnostics_writer_;
     LineWriter terminal_writer_;

@@ -1,5 +1,6 @@
 # More colours than free slots: ctview writes its message below the shell's lines and
-# waits for one key before it shows the first page; Esc then ends it normally.
+# waits for one key, with the cursor hidden, before it shows the first page; Esc then ends
+# it normally and the cursor shows again.
 set -u
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
@@ -23,6 +24,7 @@ e2e_capture | grep -qx before || e2e_fail "the message should stand below the ea
 pane_tty=$(e2e_display '#{pane_tty}')
 keys_read_raw() { stty -a -F "$pane_tty" | grep -q -- '-icanon'; }
 e2e_poll "$E2E_TIMEOUT" "the keys to be read raw" keys_read_raw
+e2e_wait_display '#{cursor_flag}' 0
 printf 'mark-while-waiting\r\n' >"$pane_tty"
 e2e_wait_for 'mark-while-waiting'
 e2e_expect_equal "alternate screen before the key" 0 "$(e2e_display '#{alternate_on}')"
@@ -34,3 +36,4 @@ e2e_wait_for 'Ende des Textes'
 e2e_shows "$message" && e2e_fail "the first page should start on a cleared screen"
 e2e_keys Escape
 e2e_wait_for_line 'exit=0'
+e2e_wait_display '#{cursor_flag}' 1
