@@ -13,7 +13,7 @@ ctview=$E2E_BUILD/ctview
 help=$("$ctview" --help 2>help.err)
 e2e_expect_equal "status of --help" 0 "$?"
 [[ -s help.err ]] && e2e_fail "--help wrote to standard error: $(cat help.err)"
-for part in "Aufruf:" "Tasten:" "Esc, Q" "Filter:" "COLORTERM" "NO_COLOR" "TERM" "--version" \
+for part in "Aufruf:" "Tasten:" "Esc, q, Q" "<(BEFEHL)" "20 bis 24 Zeilen" "Filter:" "COLORTERM" "NO_COLOR" "TERM" "--version" \
         "Schnellansicht für farbig formatierte Texte"; do
     grep -qF -- "$part" <<<"$help" || e2e_fail "--help does not tell of '$part': $help"
 done
