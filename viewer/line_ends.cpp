@@ -1,13 +1,14 @@
 #include "viewer/line_ends.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace viewer {
 
 namespace {
 
-constexpr LineEndRule dos_rule{carriage_return, true};
+// Looked at a slice at a time, so that the second search reads what the first one has
+// just brought into the cache.
+constexpr std::size_t search_slice = std::size_t{64} << 10;
 
 const char* find_in(const char* from, const char* to, char byte) {
     if (from >= to) return nullptr;
@@ -15,9 +16,36 @@ const char* find_in(const char* from, const char* to, char byte) {
         std::memchr(from, static_cast<unsigned char>(byte), static_cast<std::size_t>(to - from)));
 }
 
+// The bytes before the first carriage return or end of data, and whether a carriage return
+// ends them.
+struct BeforeCarriageReturn {
+    std::string_view bytes;
+    bool found = false;
+};
+
+BeforeCarriageReturn before_carriage_return(std::string_view data) {
+    for (std::size_t at = 0; at < data.size(); at += search_slice) {
+        const std::string_view slice = data.substr(at, search_slice);
+        const std::size_t cr = slice.find(carriage_return);
+        const std::size_t end = slice.substr(0, cr).find(end_of_data);
+        if (end != std::string_view::npos) return {data.substr(0, at + end), false};
+        if (cr != std::string_view::npos) return {data.substr(0, at + cr), true};
+    }
+    return {data, false};
+}
+
 }  // namespace
 
-LineEndRule line_end_rule_of(std::string_view, std::size_t) { return dos_rule; }
+// A DOS file that loads meets its first carriage return within its first `longest` + 1
+// bytes; one that does not has a first line too long for either rule, unless a line feed
+// ends it there. Only such a file is searched to the end of its data.
+LineEndRule line_end_rule_of(std::string_view data, std::size_t longest) {
+    const BeforeCarriageReturn first_line = before_carriage_return(data.substr(0, longest + 1));
+    if (first_line.found || first_line.bytes.find(line_feed) == std::string_view::npos) {
+        return dos_line_ends;
+    }
+    return before_carriage_return(data).found ? dos_line_ends : unix_line_ends;
+}
 
 std::size_t after_line_end_near(std::string_view data, std::size_t at, std::size_t within,
                                 LineEndRule rule) {

@@ -1,8 +1,10 @@
 // Where the lines of a colour-text file end: the one home of the line-end rules.
 //
 // A line ends with a carriage return, and a line feed right after one belongs to the line
-// end; a line feed anywhere else is a character of its line. The rule is decided once per
-// file, before it is cut, so that every piece of a file cut on several threads follows it.
+// end; a line feed anywhere else is a character of its line. A file whose data holds no
+// carriage return at all but line feeds was converted on Unix: there a line feed ends each
+// line. The rule is decided once per file, before it is cut, so that every piece of a file
+// cut on several threads follows it.
 #pragma once
 
 #include <cstddef>
@@ -28,7 +30,13 @@ struct LineEndRule {
     }
 };
 
-// The rule of `data`, a whole file's bytes, whose lines are at most `longest` bytes.
+// Every DOS file's: a carriage return, or a carriage return and a line feed.
+inline constexpr LineEndRule dos_line_ends{carriage_return, true};
+// A file converted on Unix ends each line with a line feed alone.
+inline constexpr LineEndRule unix_line_ends{line_feed, false};
+
+// The rule of `data`, a whole file's bytes, 0x1A and what follows it included, whose
+// lines are at most `longest` bytes.
 LineEndRule line_end_rule_of(std::string_view data, std::size_t longest);
 
 // Where the line that holds `at` ends under `rule`, the line end included, looking no

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,6 +83,9 @@ struct LineCase {
     std::vector<std::string> lines;
 };
 
+// A failing case is shown by its description, not as the raw bytes of its value.
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.what; }
+
 class LineRules : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(LineRules, CutsTheBytesIntoLines) {
@@ -103,7 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"one carriage return", "\r", {""}},
         LineCase{"two CR LF", "\r\n\r\n", {"", ""}},
         LineCase{"CR then CR LF", "\r\r\n", {"", ""}},
-        LineCase{"line feeds only", "abc\ndef\n", {"abc\ndef\n"}},
+        LineCase{"line feeds end the lines of a Unix file", "abc\ndef\n", {"abc", "def"}},
+        LineCase{"Unix empty lines, last line without end", "\n\nz", {"", "", "z"}},
+        LineCase{"one CR keeps line feeds in their lines", "abc\ndef\rghi\n", {"abc\ndef", "ghi\n"}},
+        LineCase{"a CR after the end of data counts for nothing", "abc\nde\x1a\r\n", {"abc", "de"}},
+        LineCase{"longest Unix line loads", long_line + "\nz", {long_line, "z"}},
         LineCase{"LF before CR", "abc\n\rdef", {"abc\n", "def"}},
         LineCase{"last line without end", "abc\r\ndef", {"abc", "def"}},
         LineCase{"final CR LF adds nothing", "abc\r\ndef\r\n", {"abc", "def"}},
@@ -121,6 +129,8 @@ struct ReservationCase {
     std::string bytes;
     std::string reserved;
 };
+
+void PrintTo(const ReservationCase& c, std::ostream* out) { *out << c.what; }
 
 class ReservationScan : public ::testing::TestWithParam<ReservationCase> {};
 
@@ -164,13 +174,15 @@ TEST(Loader, AttributeDigitValues) {
 }
 
 TEST(Loader, LineOfOneByteTooManyStopsWithItsNumber) {
-    LineStore store;
-    SlotTable slots;
-    const auto stop = load_bytes("a\r\nb\r" + std::string(longest_line + 1, 'x') + "\r\n",
-                                 "brief.txt", store, slots);
-    ASSERT_TRUE(stop);
-    EXPECT_EQ(stop->number, 15);
-    EXPECT_EQ(stop->location, "in brief.txt, line 3");
+    for (const std::string end : {"\r\n", "\n"}) {
+        LineStore store;
+        SlotTable slots;
+        const auto stop = load_bytes("a" + end + "b" + end + std::string(longest_line + 1, 'x') + end,
+                                     "brief.txt", store, slots);
+        ASSERT_TRUE(stop) << end.size();
+        EXPECT_EQ(stop->number, 15) << end.size();
+        EXPECT_EQ(stop->location, "in brief.txt, line 3") << end.size();
+    }
 }
 
 // Pieces end after line ends, so a piece may be empty or hold the whole file; the 0x1A and
@@ -183,13 +195,28 @@ TEST(Loader, CutsAlikeInPieces) {
         if (i % 4099 == 0) bytes += "\xa1" + std::string(1, "123456789ABCDEF"[i % 15]);
         bytes += i % 5 == 0 ? "\r" : i % 11 == 0 ? "\n\r" : "\r\n";
     }
+    std::string unix_bytes = bytes;
+    std::erase(unix_bytes, '\r');
     const std::string ending = "\xa1" "5 letzte\r\n\x1a" "danach \xa1" "9\r\n";
     const std::string long_line(longest_line + 1, 'x');
     for (const std::string& file :
          {bytes, bytes + ending + bytes, bytes + long_line + "\r\n" + bytes,
           bytes + "\x1a" + long_line, long_line + bytes, bytes + long_line,
-          std::string(100000, 'y'), std::string(20000, '\r'), std::string(20000, '\n')}) {
+          std::string(100000, 'y'), std::string(20000, '\r'), std::string(20000, '\n'),
+          unix_bytes, unix_bytes + long_line + "\n" + unix_bytes, unix_bytes + "\x1a\r" + bytes}) {
         expect_same_in_pieces(file);
+    }
+}
+
+// Whether its line ends are line feeds or not, a file whose first line is too long stops
+// there.
+TEST(Loader, LongFirstLineStopsUnderEitherLineEnd) {
+    for (const std::string rest : {"\nb\n", "\r\nb\n", "\nb\r\n"}) {
+        LineStore store;
+        SlotTable slots;
+        const auto stop = load_bytes(std::string(longest_line + 1, 'x') + rest, "a.txt", store, slots);
+        ASSERT_TRUE(stop) << rest.size();
+        EXPECT_EQ(stop->location, "in a.txt, line 1") << rest.size();
     }
 }
 
