@@ -13,6 +13,9 @@ namespace {
 constexpr std::array<std::uint8_t, 2> psf1_magic{0x36, 0x04};
 constexpr std::array<std::uint8_t, 4> psf2_magic{0x72, 0xB5, 0x4A, 0x86};
 constexpr std::size_t psf2_header_size = 32;
+// Fonts have 32 bytes of header; a larger one is allowed for, but not an endless one read
+// from a pipe that never ends.
+constexpr std::uint32_t psf2_header_limit = std::uint32_t{1} << 20;
 
 struct Psf2Header {
     std::uint32_t version;
@@ -127,6 +130,10 @@ std::variant<FontBitmap, Failure> read_psf2(InputStream& in) {
     if (header.header_size < psf2_header_size) {
         return Failure{"PSF-2-Kopf: Kopfgroesse " + std::to_string(header.header_size) +
                        " kleiner als " + std::to_string(psf2_header_size)};
+    }
+    if (header.header_size > psf2_header_limit) {
+        return Failure{"PSF-2-Kopf: Kopfgroesse " + std::to_string(header.header_size) +
+                       " groesser als " + std::to_string(psf2_header_limit)};
     }
     if (auto failure = skip_to_glyphs(in, psf2_header_size, header.header_size)) {
         return *failure;

@@ -128,6 +128,9 @@ TEST(FontFormats, RefusedWithTheirCause) {
         {"PSF 2 header size past the end", psf2_header({}).substr(0, 8) + word(100000) +
                                                psf2_header({}).substr(12) + glyphs,
          "PSF-2-Kopf: nur 4128 von 100000 Bytes"},
+        {"PSF 2 header size beyond any font",
+         psf2_header({}).substr(0, 8) + word(0xFFFFFFFF) + psf2_header({}).substr(12) + glyphs,
+         "PSF-2-Kopf: Kopfgroesse 4294967295 groesser als 1048576"},
         {"PSF 1, glyph table cut short", psf1_header(0, 16) + glyphs.substr(0, 100),
          "PSF-Zeichentabelle: nur 100 von 4096 Bytes"},
         {"PSF 2, glyph table cut short", psf2_header({}) + glyphs.substr(0, 4095),
