@@ -271,7 +271,9 @@ fault() {
     fi
     e2e_clear
     e2e_type "clear; ${row_runner[$name]} bash $name.sh"
-    e2e_wait_for 'status='
+    # A signal row runs fontconv 120 times, which on a sanitized build of a busy machine can
+    # take longer than any single wait.
+    e2e_wait_for 'status=' 120
     if e2e_capture | grep -qx 'status=skipped'; then
         echo "$name: skipped ($(cat skipped.after))"
         skipped+=("$name")
