@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "console/terminal_error.h"
+#include "console/write_all.h"
 
 namespace console {
 
@@ -58,17 +59,6 @@ struct HandlerState {
 
 HandlerState handler_state;
 
-bool write_all(int fd, const char* bytes, std::size_t length) {
-    while (length > 0) {
-        const ssize_t written = write(fd, bytes, length);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes += written;
-        length -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 bool set_modes(int fd, const termios& modes) {
     while (tcsetattr(fd, TCSANOW, &modes) != 0) {
         if (errno != EINTR) return false;
@@ -83,8 +73,8 @@ constexpr char cancel_sequence = '\x18';
 bool run_undo(bool interrupting) {
     HandlerState& s = handler_state;
     bool ok = true;
-    if (s.undo_length > 0 && interrupting) ok = write_all(s.screen_fd, &cancel_sequence, 1);
-    if (s.undo_length > 0) ok = write_all(s.screen_fd, s.undo.data(), s.undo_length) && ok;
+    if (s.undo_length > 0 && interrupting) ok = write_all(s.screen_fd, {&cancel_sequence, 1});
+    if (s.undo_length > 0) ok = write_all(s.screen_fd, {s.undo.data(), s.undo_length}) && ok;
     if (s.has_modes) ok = set_modes(s.keys_fd, s.found_modes) && ok;
     return ok;
 }
@@ -92,7 +82,7 @@ bool run_undo(bool interrupting) {
 void run_redo() {
     HandlerState& s = handler_state;
     if (s.has_modes) set_modes(s.keys_fd, s.raw_modes);
-    if (s.redo_length > 0) write_all(s.screen_fd, s.redo.data(), s.redo_length);
+    if (s.redo_length > 0) write_all(s.screen_fd, {s.redo.data(), s.redo_length});
 }
 
 void wake() {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "console/raw_mode.h"
+#include "console/write_all.h"
 
 namespace console {
 
@@ -80,9 +81,7 @@ void TerminalConsole::close() {
     [[maybe_unused]] const bool restored = signals_.undo_now();
     auto finish = [](int fd, LineWriter& writer) {
         const std::string bytes = writer.finish(true);
-        if (fd >= 0 && !bytes.empty()) {
-            [[maybe_unused]] const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        }
+        if (fd >= 0) write_all(fd, bytes);
     };
     finish(files_.screen, terminal_writer_);
     finish(files_.diagnostics, diagnostics_writer_);
@@ -254,12 +253,7 @@ void TerminalConsole::read_key_bytes() {
 }
 
 void TerminalConsole::write_out(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) throw TerminalError(system_error("cannot write to the terminal"));
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
+    if (!write_all(fd, bytes)) throw TerminalError(system_error("cannot write to the terminal"));
 }
 
 }  // namespace console
