@@ -43,8 +43,10 @@ public:
     virtual void set_colours(int foreground, int background) = 0;
     // Changes the foreground only; the background keeps its value.
     virtual void set_foreground(int foreground) = 0;
-    // Blanks every cell in the current attribute and homes the cursor. On a terminal the
-    // first clear starts the full-screen phase.
+    // Ends the line phase: from here on a terminal shows the screen whole, in a screen of
+    // its own, and reads keys as they are pressed. Once only; later calls do nothing.
+    virtual void start_full_screen() = 0;
+    // Blanks every cell in the current attribute and homes the cursor.
     virtual void clear_screen() = 0;
     // Moves the cursor and drops a pending wrap.
     virtual void place_cursor(int row, int column) = 0;

@@ -19,6 +19,8 @@ class EmulatedConsole : public Console {
 public:
     void set_colours(int foreground, int background) override;
     void set_foreground(int foreground) override;
+    // The model has no line phase: every write lands on the screen.
+    void start_full_screen() override {}
     void clear_screen() override { screen_.clear(); }
     void place_cursor(int row, int column) override { screen_.place_cursor(row, column); }
     void write_text(std::string_view bytes) override { screen_.write_text(bytes); }

@@ -37,11 +37,6 @@ TerminalConsole::TerminalConsole(TerminalFiles files, ColourMode mode)
 
 TerminalConsole::~TerminalConsole() { close(); }
 
-void TerminalConsole::clear_screen() {
-    if (phase_ == Phase::lines) start_full_screen();
-    EmulatedConsole::clear_screen();
-}
-
 void TerminalConsole::write_text(std::string_view bytes) {
     EmulatedConsole::write_text(bytes);
     if (phase_ != Phase::lines) return;
@@ -112,6 +107,7 @@ void TerminalConsole::send_line_bytes(const std::string& bytes) {
 
 // Each change to the terminal is armed for undoing before it is made.
 void TerminalConsole::start_full_screen() {
+    if (phase_ != Phase::lines) return;
     if (files_.screen < 0) throw TerminalError("no terminal to show the file on");
     if (files_.keys < 0) throw TerminalError("no terminal to read keys from");
     // The alternate screen keeps the line phase's colours with the saved cursor.

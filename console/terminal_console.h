@@ -1,9 +1,9 @@
 // The console on a POSIX terminal: the emulated console's screen and palette as the model,
 // shown by the presenter, with keys from the terminal in raw mode.
 //
-// Two phases. Before the first clear_screen, text goes out line by line at the terminal's
+// Two phases. Before start_full_screen, text goes out line by line at the terminal's
 // cursor to the current line output (standard error, or the terminal), the model taking
-// every write as well. From the first clear_screen to close(), the alternate screen mirrors
+// every write as well. From start_full_screen to close(), the alternate screen mirrors
 // the model; it is brought up to date whenever a key is awaited and none is waiting yet.
 // The model has as many rows as the window, 20 to 25; when a resize changes that, the key
 // wait ends with the empty text so that the page is drawn anew. close() (and the
@@ -32,7 +32,7 @@ public:
     TerminalConsole(const TerminalConsole&) = delete;
     TerminalConsole& operator=(const TerminalConsole&) = delete;
 
-    void clear_screen() override;
+    void start_full_screen() override;
     void write_text(std::string_view bytes) override;
     void end_line() override;
     std::string wait_key() override;
@@ -48,7 +48,6 @@ private:
     LineWriter& line_writer();
     int line_fd();
     void send_line_bytes(const std::string& bytes);
-    void start_full_screen();
     void enter_raw_mode();
     void leave_raw_mode();
     void hide_cursor_for_key();

@@ -104,6 +104,7 @@ void run_viewing_loop(const LineStore& lines, const SlotTable& slots, console::C
                       std::string_view name) {
     const LineNumber count = lines.count();
     LineNumber top = 1;
+    console.start_full_screen();
     console.set_colours(15, 0);
     console.clear_screen();
     for (;;) {

@@ -141,7 +141,7 @@ TEST(KeyFlood, KeysQueuedAtOnceAreAllActedOnAndDrawnOnce) {
         std::string sent;
         {
             TerminalConsole console(pty.files(), ColourMode::indexed256);
-            console.clear_screen();
+            console.start_full_screen();
             pty.answer(std::string(last_page_mark), "q");
             std::string typed;
             for (int i = 0; i < keys; ++i) typed += c.typed;
