@@ -2,9 +2,9 @@
 
 #include <span>
 
-#include "console/colour_sweeps.h"
+#include "console/colour_order_painter.h"
+#include "console/column_order_painter.h"
 #include "console/cp437.h"
-#include "console/in_order_painter.h"
 #include "console/page_scroll.h"
 
 namespace console {
@@ -176,15 +176,15 @@ void Presenter::draw_cells(const Frame& next, const Frame* shown, Rows not_known
 // Of the two ways, the one that is shorter; on a tie, cell by cell.
 void Presenter::draw_row(const RowChange& change, const std::optional<ColourPair>& last,
                          Pen& pen, std::string& out) {
-    Pen in_order_pen = pen;
-    Pen by_colour_pen = pen;
-    drafts_.in_order.clear();
-    drafts_.by_colour.clear();
-    paint_in_order(change, in_order_pen, drafts_.in_order);
-    paint_by_colour(change, last, by_colour_pen, drafts_.by_colour);
-    const bool by_colour = drafts_.by_colour.size() < drafts_.in_order.size();
-    out += by_colour ? drafts_.by_colour : drafts_.in_order;
-    pen = by_colour ? by_colour_pen : in_order_pen;
+    Pen column_order_pen = pen;
+    Pen colour_order_pen = pen;
+    drafts_.column_order.clear();
+    drafts_.colour_order.clear();
+    paint_in_column_order(change, column_order_pen, drafts_.column_order);
+    paint_in_colour_order(change, last, colour_order_pen, drafts_.colour_order);
+    const bool colour_order = drafts_.colour_order.size() < drafts_.column_order.size();
+    out += colour_order ? drafts_.colour_order : drafts_.column_order;
+    pen = colour_order ? colour_order_pen : column_order_pen;
 }
 
 }  // namespace console

@@ -72,8 +72,8 @@ private:
     std::string repaint(const Frame& next);
     // The bytes of one row, drawn both ways before one is chosen.
     struct RowDrafts {
-        std::string in_order;
-        std::string by_colour;
+        std::string column_order;
+        std::string colour_order;
     };
 
     void draw_changes(const Frame& next, std::string& out);

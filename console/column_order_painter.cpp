@@ -1,4 +1,4 @@
-#include "console/in_order_painter.h"
+#include "console/column_order_painter.h"
 
 namespace console {
 
@@ -25,7 +25,7 @@ void set_colours_of(const RowChange& change, int column, Pen& pen, std::string& 
 
 // A row that ends in blanks where more than a few cells change is erased to its end rather
 // than written blank by blank.
-void paint_in_order(const RowChange& change, Pen& pen, std::string& out) {
+void paint_in_column_order(const RowChange& change, Pen& pen, std::string& out) {
     const int blank_end = blank_end_start(change);
     for (int column = 1; column <= screen_columns; ++column) {
         if (!needs_drawing(change, column) && !lone_gap(change, pen, column)) continue;

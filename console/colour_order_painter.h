@@ -19,7 +19,7 @@
 namespace console {
 
 // `last`: colours to end the row in where it has them, as the next row begins with them.
-void paint_by_colour(const RowChange& change, const std::optional<ColourPair>& last, Pen& pen,
+void paint_in_colour_order(const RowChange& change, const std::optional<ColourPair>& last, Pen& pen,
                      std::string& out);
 
 }  // namespace console

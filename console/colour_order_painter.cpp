@@ -1,4 +1,4 @@
-#include "console/colour_sweeps.h"
+#include "console/colour_order_painter.h"
 
 #include <algorithm>
 #include <array>
@@ -235,7 +235,7 @@ void draw_sweep(const RowChange& change, const SweepPlan& plan, int sweep, Pen& 
 
 }  // namespace
 
-void paint_by_colour(const RowChange& change, const std::optional<ColourPair>& last, Pen& pen,
+void paint_in_colour_order(const RowChange& change, const std::optional<ColourPair>& last, Pen& pen,
                      std::string& out) {
     const SweepPlan plan = plan_sweeps(change, pen, last);
     for (int sweep = 0; sweep < plan.count; ++sweep) {

@@ -10,6 +10,6 @@
 
 namespace console {
 
-void paint_in_order(const RowChange& change, Pen& pen, std::string& out);
+void paint_in_column_order(const RowChange& change, Pen& pen, std::string& out);
 
 }  // namespace console
