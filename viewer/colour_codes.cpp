@@ -2,6 +2,15 @@
 
 namespace viewer {
 
+int attribute_digit_value(const char* digit) {
+    if (!digit) return 0;
+    const char c = *digit;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return 0;
+}
+
 int colour_after(std::string_view line, int colour, const SlotTable& slots) {
     scan_codes(
         line, [](std::string_view) {},

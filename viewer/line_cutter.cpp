@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "viewer/block_bits.h"
+#include "viewer/colour_codes.h"
 #include "viewer/loader.h"
 #include "viewer/slot_table.h"
 
@@ -20,10 +21,13 @@ std::uint64_t bits_of_byte(const char* at, unsigned char byte) {
     return block_bits(at, [byte](Bytes16 bytes) { return bytes == byte; });
 }
 
+constexpr auto attribute_byte = static_cast<unsigned char>(attribute_marker);
+constexpr auto definition_byte = static_cast<unsigned char>(definition_marker);
+
 // The markers and the end of data, which are rare: a block without them is cut faster.
 std::uint64_t rare_bits(const char* at) {
     return block_bits(at, [](Bytes16 bytes) {
-        return (bytes == 0xA1) | (bytes == 0xA2) | (bytes == 0x1A);
+        return (bytes == attribute_byte) | (bytes == definition_byte) | (bytes == 0x1A);
     });
 }
 
@@ -90,7 +94,7 @@ private:
                 limit = at + first;
                 data_ends = true;
             }
-            const std::uint64_t attributes = bits_of_byte(block, 0xA1) & in_data;
+            const std::uint64_t attributes = bits_of_byte(block, attribute_byte) & in_data;
             definitions = in_data & ~attributes;
             codes = in_data;
             reserve_codes(at, attributes, limit);

@@ -142,8 +142,8 @@ DistinctDefinitions::Key DistinctDefinitions::key_of(std::string_view text) {
 // and one inside the text of the definition before belongs to that text.
 void collect_definitions(std::string_view line, DistinctDefinitions& definitions) {
     for (std::size_t at = line.find(definition_marker); at != std::string_view::npos;
-         at = line.find(definition_marker, at + 1 + DefinitionText::length)) {
-        definitions.add(line.substr(at + 1, DefinitionText::length));
+         at = line.find(definition_marker, at + 1 + definition_length)) {
+        definitions.add(definition_text(line.substr(at + 1)));
     }
 }
 

@@ -33,7 +33,7 @@ LineMarkers markers_of(std::string_view line);
 
 // A colour definition's text: the nine bytes after its 0xA2, fewer where its line ends first.
 struct DefinitionText {
-    static constexpr std::size_t length = 9;
+    static constexpr std::size_t length = definition_length;
 
     std::array<char, length> bytes{};
     std::uint8_t size = 0;

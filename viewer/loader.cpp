@@ -229,15 +229,6 @@ std::optional<ErrorStop> load_lines(int fd, const std::string& path, LineStore& 
 
 }  // namespace
 
-int attribute_digit_value(const char* digit) {
-    if (!digit) return 0;
-    const char c = *digit;
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return 0;
-}
-
 std::optional<ErrorStop> load_bytes(std::string data, const std::string& name, LineStore& lines,
                                     SlotTable& slots, std::size_t pieces) {
     try {

@@ -14,9 +14,6 @@ namespace viewer {
 // The longest line the viewer holds, in bytes.
 inline constexpr std::size_t longest_line = 1006;
 
-// Value 0..15 of an attribute code's digit; `digit` is null where the line ends after 0xA1.
-int attribute_digit_value(const char* digit);
-
 // Cuts `data` (a whole file's bytes) into lines and reserves the attributes its codes name,
 // in `pieces` pieces at once, each on a thread of its own, where there is more than one.
 // `name` only labels an error report.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace viewer {
 namespace {
@@ -18,6 +20,17 @@ std::string scanned(std::string_view line) {
             parts += "/" + std::to_string(code.size) + " ";
         });
     return parts;
+}
+
+TEST(ColourCodes, AttributeDigitValues) {
+    const std::vector<std::pair<char, int>> cases = {
+        {'0', 0},  {'9', 9},  {'A', 10}, {'a', 10}, {'F', 15}, {'f', 15},
+        {'G', 0},  {'g', 0},  {' ', 0},  {'\xa1', 0}, {'/', 0}, {':', 0}, {'@', 0},
+    };
+    for (const auto& [digit, value] : cases) {
+        EXPECT_EQ(attribute_digit_value(&digit), value) << digit;
+    }
+    EXPECT_EQ(attribute_digit_value(nullptr), 0);
 }
 
 TEST(ColourCodes, ScanOfALine) {

@@ -162,17 +162,6 @@ INSTANTIATE_TEST_SUITE_P(
         ReservationCase{"after end of data", "x\x1a\xa1" "5", ""}),
     [](const auto& info) { return test_name_of(info.param.what); });
 
-TEST(Loader, AttributeDigitValues) {
-    const std::vector<std::pair<char, int>> cases = {
-        {'0', 0},  {'9', 9},  {'A', 10}, {'a', 10}, {'F', 15}, {'f', 15},
-        {'G', 0},  {'g', 0},  {' ', 0},  {'\xa1', 0}, {'/', 0}, {':', 0}, {'@', 0},
-    };
-    for (const auto& [digit, value] : cases) {
-        EXPECT_EQ(attribute_digit_value(&digit), value) << digit;
-    }
-    EXPECT_EQ(attribute_digit_value(nullptr), 0);
-}
-
 TEST(Loader, LineOfOneByteTooManyStopsWithItsNumber) {
     for (const std::string end : {"\r\n", "\n"}) {
         LineStore store;
