@@ -1,11 +1,9 @@
 #include "viewer/help_text.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
 #include "console/cp437.h"
+#include "console/write_all.h"
 #include "viewer/command_line.h"
 
 #ifndef CTVIEW_VERSION
@@ -86,14 +84,7 @@ int write_program_text(std::string_view text, int fd) {
         if (end < text.size()) bytes += '\n';
         text.remove_prefix(std::min(end + 1, text.size()));
     }
-    std::string_view left = bytes;
-    while (!left.empty()) {
-        const ssize_t written = ::write(fd, left.data(), left.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return 1;
-        left.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
+    return console::write_all(fd, bytes) ? 0 : 1;
 }
 
 }  // namespace viewer

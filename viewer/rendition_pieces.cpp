@@ -1,7 +1,6 @@
 #include "viewer/rendition_pieces.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/write_all.h"
 #include "viewer/colour_codes.h"
 #include "viewer/parallel_pieces.h"
 
@@ -290,18 +290,10 @@ RenditionSink descriptor_sink(int fd, OutputResult& result) {
     // what it has, and the writing is the same either way.
     (void)fcntl(fd, F_SETPIPE_SZ, pipe_bytes);
     return [fd, &result](std::string_view piece) {
-        while (!piece.empty()) {
-            const ssize_t written = write(fd, piece.data(), piece.size());
-            if (written < 0) {
-                if (errno == EINTR) continue;
-                const auto end =
-                    errno == EPIPE ? OutputResult::End::reader_gone : OutputResult::End::failed;
-                result = {end, errno};
-                return false;
-            }
-            piece.remove_prefix(static_cast<std::size_t>(written));
-        }
-        return true;
+        if (console::write_all(fd, piece)) return true;
+        const int code = errno;
+        result = {code == EPIPE ? OutputResult::End::reader_gone : OutputResult::End::failed, code};
+        return false;
     };
 }
 
