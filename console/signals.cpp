@@ -175,12 +175,33 @@ void copy_bytes(const std::string& bytes, std::array<char, 128>& to, std::size_t
     std::memcpy(to.data(), bytes.data(), length);
 }
 
+// A pipe whose ends neither block nor outlive an exec. pipe2 sets both at once; where the
+// system lacks it, the flags follow at once, before any signal handler can see the pipe.
+bool make_wake_pipe(int (&ends)[2]) {
+#if defined(__linux__) || defined(__FreeBSD__) || defined(__NetBSD__) || defined(__OpenBSD__)
+    return pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0;
+#else
+    if (pipe(ends) != 0) return false;
+    for (const int end : ends) {
+        if (fcntl(end, F_SETFD, FD_CLOEXEC) != 0 ||
+            fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK) != 0) {
+            const int cause = errno;
+            close(ends[0]);
+            close(ends[1]);
+            errno = cause;
+            return false;
+        }
+    }
+    return true;
+#endif
+}
+
 }  // namespace
 
 SignalWatch::SignalWatch() {
     assert(handler_state.wake_write < 0 && "one SignalWatch at a time");
     int ends[2];
-    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+    if (!make_wake_pipe(ends)) {
         throw TerminalError(std::string("cannot make a pipe: ") + std::strerror(errno));
     }
     wake_read_ = ends[0];
