@@ -1,5 +1,5 @@
-// Start-up and exit: the file name from the command tail, the existence check, the usage
-// screen, the order of the phases, the error report and the exit sequence.
+// Start-up and exit: the usage screen, the order of the phases, the error report and the
+// exit sequence.
 #pragma once
 
 #include <optional>
@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "viewer/colour_slots.h"
 #include "viewer/error_stop.h"
+#include "viewer/file_search.h"
 #include "viewer/line_store.h"
 #include "viewer/slot_table.h"
 
@@ -24,32 +25,6 @@ inline constexpr int no_stream = -1;
 
 // What the status row calls standard input.
 inline constexpr std::string_view standard_input_name = "Standardeingabe";
-
-// The command tail with the blanks at its front dropped.
-std::string name_as_given(std::string_view tail);
-
-// That name with ".txt" added when the last part of the path holds no ".".
-std::string file_name_from_tail(std::string_view tail);
-
-// A name that as given is a FIFO or a pipe (/dev/stdin, /dev/fd/63, a mkfifo file) is read
-// as a stream, before the ".txt" rule and the existence check.
-bool names_a_stream(const std::string& name);
-
-// The existence check: the path to open when some regular file matches `name` (letters
-// without regard to case, "*" and "?" as wildcards, a trailing "/" as any file), else none.
-// The path is `name` itself unless only a match that differs in case exists.
-std::optional<std::string> find_file(const std::string& name);
-
-bool holds_wildcard(std::string_view name);
-
-// Whether the directory entry `name` matches `pattern` as in a directory search of the old
-// system: name and extension (split at the last ".") each compared on their own, letters
-// without regard to case; "?" is any character or, at the end of a part, none; "*" is the
-// rest of its part.
-bool name_matches(std::string_view pattern, std::string_view name);
-
-// Why find_file found nothing for `name`, in code page 437 ("keine solche Datei").
-std::string why_not_found(const std::string& name);
 
 // The report of a failed write of the system's error `code` to `output` ("standard output").
 ErrorStop output_error_stop(int code, std::string_view output);

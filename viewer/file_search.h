@@ -1,0 +1,38 @@
+// The file search: which file the command tail names. The ".txt" rule, a name that is a
+// pipe, and the existence check, which finds a file as the old system's directory search
+// did: letters without regard to case, "*" and "?" as wildcards.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace viewer {
+
+// The command tail with the blanks at its front dropped.
+std::string name_as_given(std::string_view tail);
+
+// That name with ".txt" added when the last part of the path holds no ".".
+std::string file_name_from_tail(std::string_view tail);
+
+// A name that as given is a FIFO or a pipe (/dev/stdin, /dev/fd/63, a mkfifo file) is read
+// as a stream, before the ".txt" rule and the existence check.
+bool names_a_stream(const std::string& name);
+
+// The existence check: the path to open when some regular file matches `name` (letters
+// without regard to case, "*" and "?" as wildcards, a trailing "/" as any file), else none.
+// The path is `name` itself unless only a match that differs in case exists.
+std::optional<std::string> find_file(const std::string& name);
+
+bool holds_wildcard(std::string_view name);
+
+// Whether the directory entry `name` matches `pattern` as in a directory search of the old
+// system: name and extension (split at the last ".") each compared on their own, letters
+// without regard to case; "?" is any character or, at the end of a part, none; "*" is the
+// rest of its part.
+bool name_matches(std::string_view pattern, std::string_view name);
+
+// Why find_file found nothing for `name`, in code page 437 ("keine solche Datei").
+std::string why_not_found(const std::string& name);
+
+}  // namespace viewer
