@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "console/model_console.h"
+#include "viewer/loader.h"
 
 namespace viewer {
 namespace {
@@ -212,6 +215,108 @@ TEST(Palette, SaveReadsThroughTheAttributeRegisters) {
     console.write_dac(6, 9, 9, 9);
     const SavedPalette saved = save_palette(console);
     EXPECT_EQ(saved.rows[5], (std::array<std::uint16_t, 3>{1, 2, 3}));
+}
+
+// Entries are found by their whole text, its length included, a difference in any byte
+// telling them apart.
+TEST(SlotTable, FindsTheEntryOfTheWholeText) {
+    SlotTable slots;
+    const std::vector<std::string> texts = {"255000000", "25500000", "!", "255000001",
+                                            "355000000", "255010000", "2550000", "12"};
+    for (std::size_t i = 0; i < texts.size(); ++i) slots.entry(static_cast<int>(i + 1)) = texts[i];
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(slots.find(texts[i]), static_cast<int>(i + 1)) << texts[i];
+    }
+    EXPECT_EQ(slots.find(""), 9);  // the first free entry
+    for (const std::string missing : {"255000002", "25500001", "2550000000", "1", "13"}) {
+        EXPECT_EQ(slots.find(missing), 0) << missing;
+    }
+}
+
+// Slot assignment as the file's own order has it: every definition of every line in turn,
+// repeats included, against the table.
+struct SerialAssignment {
+    SlotTable slots;
+    bool overflow = false;
+};
+
+SerialAssignment assign_every_definition(const LineStore& lines, SlotTable slots) {
+    bool overflow = false;
+    for (LineNumber i = 1; i <= lines.count(); ++i) {
+        const std::string_view line = lines.line(i);
+        for (std::size_t p = line.find('\xa2'); p != std::string_view::npos;
+             p = line.find('\xa2', p + 10)) {
+            const std::string_view text = line.substr(p + 1, 9);
+            if (slots.find(text) != 0) continue;
+            int free = 0;
+            for (int a = slot_count; a >= 1; --a) {
+                if (slots.entry(a).empty()) free = a;
+            }
+            if (free == 0) {
+                overflow = true;
+            } else {
+                slots.entry(free) = text;
+            }
+        }
+    }
+    return {slots, overflow};
+}
+
+// A file of `lines` lines whose definitions are drawn from `texts`, the k-th of them not
+// before line k * `spread`: texts repeat within and across the pieces of a parallel load,
+// and some first appear late. `codes` stand at the end.
+std::string file_of(const std::vector<std::string>& texts, int lines, int spread,
+                    const std::string& codes) {
+    std::string bytes;
+    std::uint32_t random = 12345;
+    for (int line = 0; line < lines; ++line) {
+        bytes += "Zeile " + std::to_string(line);
+        const int known = std::min<int>(static_cast<int>(texts.size()), line / spread + 1);
+        for (int k = 0; k < 3; ++k) {
+            random = random * 1103515245 + 12345;
+            const std::string& text = texts[(random >> 16) % static_cast<std::uint32_t>(known)];
+            bytes += " \xa2" + text + (text.size() < 9 ? "\r\n" : " Farbe");
+        }
+        bytes += "\r\n";
+    }
+    return bytes + codes;
+}
+
+std::vector<std::string> numbered_texts(int count) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < count; ++i) texts.push_back("000" + std::to_string(100000 + i));
+    return texts;
+}
+
+// The loader keeps of each piece only its distinct texts; assigned, they fill the same
+// slots in the same order and raise the same flag as every definition of the file taken in
+// turn, in however many pieces the file was cut.
+TEST(DistinctDefinitions, FillTheSlotsAsEveryDefinitionInTurn) {
+    std::vector<std::string> short_texts = numbered_texts(17);
+    short_texts.insert(short_texts.begin() + 3, "");   // 0xA2 at the end of a line
+    short_texts.insert(short_texts.begin() + 5, "!");  // as long as the reserved mark
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"few colours", file_of(numbered_texts(9), 20000, 1, "")},
+        {"more colours than slots", file_of(numbered_texts(40), 20000, 400, "\xa1" "1 \xa1" "3")},
+        {"short texts among them", file_of(short_texts, 20000, 900, "\xa1" "5")},
+        {"every slot reserved", file_of(numbered_texts(5), 5000, 1, "\xa1" "123456789ABCDEF")},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t pieces : {1, 2, 5, 16}) {
+            LineStore lines;
+            SlotTable slots;
+            ASSERT_FALSE(load_bytes(c.bytes, "t.txt", lines, slots, pieces)) << c.what;
+            const SerialAssignment serial = assign_every_definition(lines, slots);
+            console::ModelConsole console;
+            const bool overflow = assign_slots(lines, slots, console);
+            EXPECT_EQ(overflow, serial.overflow) << c.what << ", " << pieces << " pieces";
+            EXPECT_EQ(slots.entries, serial.slots.entries) << c.what << ", " << pieces << " pieces";
+        }
+    }
 }
 
 }  // namespace
