@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -23,10 +25,26 @@ struct SlotTable {
     // The first attribute whose entry equals `text`, or 0 when none does.
     int find(std::string_view text) const {
         for (int a = 1; a <= slot_count; ++a) {
-            if (entry(a) == text) return a;
+            if (same_text(entry(a), text)) return a;
         }
         return 0;
     }
+
+private:
+    // The renderer looks up every definition it draws, in up to 15 entries each: texts of
+    // eight or nine bytes are compared as two words, without a call to the library.
+    static bool same_text(std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        if (a.size() < word || a.size() > 2 * word) return a == b;
+        return word_at(a, 0) == word_at(b, 0) &&
+               word_at(a, a.size() - word) == word_at(b, b.size() - word);
+    }
+    static std::uint64_t word_at(std::string_view text, std::size_t at) {
+        std::uint64_t value;
+        std::memcpy(&value, text.data() + at, word);
+        return value;
+    }
+    static constexpr std::size_t word = sizeof(std::uint64_t);
 };
 
 }  // namespace viewer
