@@ -86,5 +86,35 @@ TEST(LineCutter, ReadsNothingOutsideItsPiece) {
     }
 }
 
+// Once a piece has ended the data or found a too-long line, the pieces after it stop long
+// before their end; the pieces before it, which may hold an earlier such line, go on.
+TEST(LineCutter, PiecesAfterOneThatEndedTheLoadStop) {
+    std::string bytes;
+    for (int i = 0; i < 100000; ++i) bytes += "Zeile\r\n";
+    const std::size_t all_lines = 100000;
+    struct Case {
+        const char* what;
+        std::size_t stopped_after;  // the piece that ended the load, or none
+        bool abandoned;
+    };
+    const std::vector<Case> cases = {
+        {"no piece ended the load", SIZE_MAX, false},
+        {"a piece before it", 0, true},
+        {"the piece itself", 1, false},
+        {"a piece after it", 2, false},
+    };
+    for (const Case& c : cases) {
+        PieceStops stops(3);
+        if (c.stopped_after != SIZE_MAX) stops.stop_after(c.stopped_after);
+        const PieceCut cut = cut_piece(bytes, {0, bytes.size()}, LineEndRule{}, 1, stops);
+        EXPECT_EQ(cut.end == PieceCut::End::abandoned, c.abandoned) << c.what;
+        if (c.abandoned) {
+            EXPECT_LT(cut.lines.count(), all_lines / 10) << c.what;
+        } else {
+            EXPECT_EQ(cut.lines.count(), all_lines) << c.what;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace viewer

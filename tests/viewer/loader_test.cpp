@@ -192,7 +192,8 @@ TEST(Loader, CutsAlikeInPieces) {
          {bytes, bytes + ending + bytes, bytes + long_line + "\r\n" + bytes,
           bytes + "\x1a" + long_line, long_line + bytes, bytes + long_line,
           std::string(100000, 'y'), std::string(20000, '\r'), std::string(20000, '\n'),
-          unix_bytes, unix_bytes + long_line + "\n" + unix_bytes, unix_bytes + "\x1a\r" + bytes}) {
+          unix_bytes, unix_bytes + long_line + "\n" + unix_bytes, unix_bytes + "\x1a\r" + bytes,
+          bytes + long_line + "\r\n" + bytes + long_line + "\r\n" + bytes + long_line}) {
         expect_same_in_pieces(file);
     }
 }
