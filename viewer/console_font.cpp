@@ -20,12 +20,6 @@ constexpr std::size_t pixel_array_bytes = 256 * glyph_width * glyph_height;
 // or what it inflates to, beyond this is no font.
 constexpr std::size_t largest_font_bytes = std::size_t{1} << 22;
 
-// Error numbers of the font's reports, in the numbering of the load phase's.
-constexpr int error_font_not_found = 53;
-constexpr int error_no_font = 13;
-constexpr int error_access_refused = 75;
-constexpr int error_device_failure = 57;
-
 constexpr std::string_view gzip_magic = "\x1f\x8b";
 constexpr std::string_view psf1_magic = "\x36\x04";
 constexpr std::string_view psf2_magic = "\x72\xb5\x4a\x86";
@@ -242,15 +236,6 @@ std::optional<std::string> read_small_file(const std::string& path, int& error) 
     close(fd);
     if (error != 0) return std::nullopt;
     return bytes;
-}
-
-// The error number of a font file that cannot be read, from the system's error code.
-int font_error_number(int code) {
-    switch (code) {
-        case ENOENT: case ENOTDIR: return error_font_not_found;
-        case EACCES: case EPERM: case EISDIR: return error_access_refused;
-        default: return error_device_failure;
-    }
 }
 
 }  // namespace

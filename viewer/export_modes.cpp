@@ -22,12 +22,10 @@ std::string_view file_title(std::string_view name) {
     return slash == std::string_view::npos ? name : name.substr(slash + 1);
 }
 
-constexpr int error_no_console_font = 53;
-
 std::variant<ConsoleFont, ErrorStop> chosen_font(const std::optional<std::string>& font) {
     if (font) return load_font(*font);
     if (const auto system = find_system_font()) return load_font(*system);
-    return ErrorStop{error_no_console_font,
+    return ErrorStop{error_file_not_found,
                      "keine Konsolenschrift gefunden: --font SCHRIFT nennt eine"};
 }
 

@@ -21,28 +21,11 @@ namespace viewer {
 
 namespace {
 
-// Error numbers of the load phase.
-constexpr int error_long_line = 15;
-constexpr int error_out_of_memory = 7;
-constexpr int error_wildcard_name = 64;
-constexpr int error_file_not_found = 53;
-constexpr int error_path_not_found = 76;
-constexpr int error_access_refused = 75;
-constexpr int error_locked = 70;
-constexpr int error_too_many_files = 67;
-constexpr int error_drive_not_ready = 71;
-constexpr int error_unreadable_medium = 72;
-constexpr int error_device_failure = 57;
-// Another program keeps changing the file while it is read: as good as shared against it.
-constexpr int error_changing_file = error_locked;
-
 // A file that is not mapped is read in pieces of this size.
 constexpr std::size_t read_piece = std::size_t{256} << 10;
 // A file is cut on several threads once each of them gets at least this much of it:
 // below that, starting them costs more than they save.
 constexpr std::size_t least_piece_bytes = std::size_t{2} << 20;
-
-std::string location_of(const std::string& name) { return "in " + name; }
 
 void reserve_attributes(ReservedAttributes reserved, SlotTable& slots) {
     for (int attribute = 1; attribute <= slot_count; ++attribute) {
@@ -54,37 +37,8 @@ void reserve_attributes(ReservedAttributes reserved, SlotTable& slots) {
     }
 }
 
-bool directory_exists(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return true;
-    struct stat info {};
-    const std::string directory = slash == 0 ? "/" : path.substr(0, slash);
-    return stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// The error number of a failed open or read, from the system's error code.
-int error_number_of(int code, const std::string& path) {
-    switch (code) {
-        case ENOENT: return directory_exists(path) ? error_file_not_found : error_path_not_found;
-        case ENOTDIR: return error_path_not_found;
-        case EACCES: case EPERM: case EISDIR: return error_access_refused;
-        case EAGAIN: return error_locked;
-#if EWOULDBLOCK != EAGAIN
-        case EWOULDBLOCK: return error_locked;
-#endif
-        case EMFILE: case ENFILE: return error_too_many_files;
-        case ENOMEM: return error_out_of_memory;
-        case EIO: return error_unreadable_medium;
-        case ENXIO: case ENODEV: return error_drive_not_ready;
-#ifdef ENOMEDIUM
-        case ENOMEDIUM: return error_drive_not_ready;
-#endif
-        default: return error_device_failure;
-    }
-}
-
 ErrorStop system_error(int code, const std::string& path) {
-    return ErrorStop{error_number_of(code, path), location_of(path)};
+    return ErrorStop{read_error_number(code, path), location_in(path)};
 }
 
 struct FileCloser {
@@ -143,7 +97,7 @@ CutOutcome cut_lines(LineStore& lines, SlotTable& slots, const std::string& name
         reserved |= cut.reserved;
         if (cut.end == PieceCut::End::long_line) {
             const std::size_t line = lines_before + cut.lines.count() + 1;
-            outcome.stop = ErrorStop{error_long_line, location_of(name) + ", line " + std::to_string(line)};
+            outcome.stop = ErrorStop{error_long_line, location_in(name) + ", line " + std::to_string(line)};
             return outcome;
         }
         lines_before += cut.lines.count();
@@ -215,7 +169,7 @@ std::optional<ErrorStop> load_mapped_lines(int fd, struct stat info, const std::
         }
         info = after;
     }
-    return ErrorStop{error_changing_file, location_of(path)};
+    return ErrorStop{error_changing_file, location_in(path)};
 }
 
 // Maps a regular file and reads anything else.
@@ -238,7 +192,7 @@ std::optional<ErrorStop> load_bytes(std::string data, const std::string& name, L
         lines = LineStore(std::move(arena));
         return cut_lines(lines, slots, name, std::max<std::size_t>(pieces, 1)).stop;
     } catch (const std::bad_alloc&) {
-        return ErrorStop{error_out_of_memory, location_of(name)};
+        return ErrorStop{error_out_of_memory, location_in(name)};
     }
 }
 
@@ -247,20 +201,20 @@ std::optional<ErrorStop> load_stream(int fd, const std::string& name, LineStore&
     try {
         return load_lines(fd, name, lines, slots);
     } catch (const std::bad_alloc&) {
-        return ErrorStop{error_out_of_memory, location_of(name)};
+        return ErrorStop{error_out_of_memory, location_in(name)};
     }
 }
 
 std::optional<ErrorStop> load_file(const std::string& path, LineStore& lines, SlotTable& slots) {
     if (path.find_first_of("*?") != std::string::npos) {
-        return ErrorStop{error_wildcard_name, location_of(path)};
+        return ErrorStop{error_wildcard_name, location_in(path)};
     }
     try {
         FileCloser file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
         if (file.fd < 0) return system_error(errno, path);
         return load_lines(file.fd, path, lines, slots);
     } catch (const std::bad_alloc&) {
-        return ErrorStop{error_out_of_memory, location_of(path)};
+        return ErrorStop{error_out_of_memory, location_in(path)};
     }
 }
 

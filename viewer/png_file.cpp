@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "viewer/startup.h"
 
 namespace viewer {
 

@@ -1,7 +1,5 @@
 #include "viewer/startup.h"
 
-#include <cerrno>
-
 #include "console/cp437.h"
 #include "viewer/ansi_rendition.h"
 #include "viewer/colour_slots.h"
@@ -13,26 +11,6 @@
 #include "viewer/viewing_loop.h"
 
 namespace viewer {
-
-namespace {
-
-// Error numbers of a failed write, in the numbering of the load phase's reports.
-constexpr int error_disk_full = 61;
-constexpr int error_device_failure = 57;
-constexpr int error_path_not_found = 76;
-constexpr int error_access_refused = 75;
-
-}  // namespace
-
-ErrorStop output_error_stop(int code, std::string_view output) {
-    const std::string location = "in " + std::string(output);
-    switch (code) {
-        case ENOSPC: case EDQUOT: return {error_disk_full, location};
-        case ENOENT: case ENOTDIR: return {error_path_not_found, location};
-        case EACCES: case EPERM: case EROFS: case EISDIR: return {error_access_refused, location};
-        default: return {error_device_failure, location};
-    }
-}
 
 void write_usage_screen(console::Console& console) {
     console.set_colours(10, 0);

@@ -26,9 +26,6 @@ inline constexpr int no_stream = -1;
 // What the status row calls standard input.
 inline constexpr std::string_view standard_input_name = "Standardeingabe";
 
-// The report of a failed write of the system's error `code` to `output` ("standard output").
-ErrorStop output_error_stop(int code, std::string_view output);
-
 void write_usage_screen(console::Console& console);
 // The line after the usage screen: the name looked for and why nothing matched.
 void write_missing_name(const std::string& name, console::Console& console);
