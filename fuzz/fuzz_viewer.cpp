@@ -83,13 +83,20 @@ void render_as_text(const viewer::LineStore& lines, const viewer::SlotTable& slo
 
 // Cutting in pieces on several threads must give what one cut gives.
 void cut_in_pieces_alike(const std::string& bytes, const viewer::LineStore& whole,
-                         bool whole_stopped) {
+                         const viewer::SlotTable& whole_slots, bool whole_stopped) {
     viewer::LineStore lines;
     viewer::SlotTable slots;
     const bool stopped = viewer::load_bytes(bytes, "fuzz", lines, slots, 3).has_value();
     if (stopped != whole_stopped) __builtin_trap();
     if (stopped) return;
     if (lines.count() != whole.count()) __builtin_trap();
+    if (slots.entries != whole_slots.entries) __builtin_trap();
+    const auto& definitions = lines.definitions();
+    const auto& whole_definitions = whole.definitions();
+    if (definitions.size() != whole_definitions.size()) __builtin_trap();
+    for (std::size_t i = 0; i < definitions.size(); ++i) {
+        if (definitions[i].view() != whole_definitions[i].view()) __builtin_trap();
+    }
     for (viewer::LineNumber i = 1; i <= lines.count() + 1; ++i) {
         if (lines.line(i) != whole.line(i)) __builtin_trap();
         if (lines.last_marked_line_before(i) != whole.last_marked_line_before(i)) __builtin_trap();
@@ -104,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     console::ModelConsole console;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const bool stopped = viewer::load_bytes(bytes, "fuzz", lines, slots).has_value();
-    cut_in_pieces_alike(bytes, lines, stopped);
+    cut_in_pieces_alike(bytes, lines, slots, stopped);
     if (stopped) return 0;
 
     const viewer::SavedPalette saved = viewer::save_palette(console);
