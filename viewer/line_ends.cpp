@@ -1,6 +1,10 @@
 #include "viewer/line_ends.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
+
+#include "viewer/block_bits.h"
 
 namespace viewer {
 
@@ -45,6 +49,34 @@ LineEndRule line_end_rule_of(std::string_view data, std::size_t longest) {
         return dos_line_ends;
     }
     return before_carriage_return(data).found ? dos_line_ends : unix_line_ends;
+}
+
+bool LongLineWatch::too_long(std::string_view data) {
+    if (rule_ == Rule::unwatched || data.size() <= longest_) return false;
+    if (rule_ == Rule::undecided) {
+        const std::string_view first_line = data.substr(0, longest_ + 1);
+        if (first_line.find(carriage_return) == std::string_view::npos) {
+            // Without a line feed either, the first line is too long under both rules.
+            if (first_line.find(line_feed) == std::string_view::npos) return true;
+            rule_ = Rule::unwatched;
+            return false;
+        }
+        rule_ = Rule::dos;
+    }
+    // A line may begin with the line feed of the line end before it: only a run of more
+    // than `longest` + 1 bytes without a carriage return is sure to be too long.
+    for (; data.size() - looked_at_ >= block_size; looked_at_ += block_size) {
+        const std::uint64_t ends = block_bits(data.data() + looked_at_, [](Bytes16 bytes) {
+            return bytes == static_cast<unsigned char>(carriage_return);
+        });
+        const std::size_t run_end =
+            looked_at_ + (ends == 0 ? block_size : static_cast<std::size_t>(std::countr_zero(ends)));
+        if (run_end - line_start_ > longest_ + 1) return true;
+        if (ends != 0) {
+            line_start_ = looked_at_ + block_size - static_cast<std::size_t>(std::countl_zero(ends));
+        }
+    }
+    return false;
 }
 
 std::size_t after_line_end_near(std::string_view data, std::size_t at, std::size_t within,

@@ -39,6 +39,25 @@ inline constexpr LineEndRule unix_line_ends{line_feed, false};
 // lines are at most `longest` bytes.
 LineEndRule line_end_rule_of(std::string_view data, std::size_t longest);
 
+// Follows the bytes of a stream as they are read, so that reading can stop once a line is
+// known to be too long: nothing after it changes the outcome of the load. Only a DOS file
+// is followed; one that may turn out to end its lines with line feeds is read to its end,
+// since a carriage return anywhere further on would make its first line the too-long one.
+class LongLineWatch {
+public:
+    explicit LongLineWatch(std::size_t longest) : longest_(longest) {}
+    // `data` is every byte read so far, none of them the end of data; true once a line among
+    // them is known to be longer than `longest`.
+    bool too_long(std::string_view data);
+
+private:
+    enum class Rule { undecided, dos, unwatched };
+    std::size_t longest_;
+    Rule rule_ = Rule::undecided;
+    std::size_t looked_at_ = 0;   // the bytes before this are done with, in whole blocks
+    std::size_t line_start_ = 0;  // of the line under way, or the line feed it begins with
+};
+
 // Where the line that holds `at` ends under `rule`, the line end included, looking no
 // further than `within` bytes on; npos when no line end is found there.
 std::size_t after_line_end_near(std::string_view data, std::size_t at, std::size_t within,

@@ -128,6 +128,7 @@ std::optional<ErrorStop> read_lines(int fd, const struct stat& info, const std::
     LineArena bytes(S_ISREG(info.st_mode) && info.st_size > 0
                         ? static_cast<std::size_t>(info.st_size) + 1
                         : read_piece);
+    LongLineWatch watch(longest_line);
     for (;;) {
         if (bytes.size() == bytes.capacity()) bytes.grow(bytes.capacity() * 2);
         const std::size_t filled = bytes.size();
@@ -140,6 +141,8 @@ std::optional<ErrorStop> read_lines(int fd, const struct stat& info, const std::
                                     static_cast<std::size_t>(got)) != nullptr) {
             break;
         }
+        // The cut finds the line and reports it, as it would in the whole stream.
+        if (watch.too_long(bytes.view())) break;
     }
     lines = LineStore(std::move(bytes));
     return cut_lines(lines, slots, path, piece_count(lines.arena().size(), least_piece_bytes)).stop;

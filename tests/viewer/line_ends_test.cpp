@@ -61,6 +61,48 @@ TEST(LineEnds, LooksNoFurtherThanALongFirstLine) {
     munmap(block, size);
 }
 
+// True when the watch, shown `data` a little more at a time, ever tells a too-long line.
+bool watch_tells(const std::string& data, std::size_t step) {
+    LongLineWatch watch(longest);
+    for (std::size_t shown = step;; shown += step) {
+        if (watch.too_long(std::string_view(data).substr(0, shown))) return true;
+        if (shown >= data.size()) return false;
+    }
+}
+
+// The watch never takes a line that loads for a too-long one, wherever its bytes fall in
+// the blocks and reads, and tells one that is too long once more bytes have come.
+TEST(LongLineWatch, TellsOnlyLinesSureToBeTooLong) {
+    const std::string longest_line(longest, 'x');
+    const std::string too_long(longest + 2, 'x');
+    std::string more;
+    for (int i = 0; i < 1000; ++i) more += "y\r\n";
+    struct Case {
+        const char* what;
+        std::string data;
+        bool tells;
+    };
+    for (std::size_t shift = 0; shift < 70; ++shift) {
+        const std::string head(shift, 'h');
+        const std::vector<Case> cases = {
+            {"longest lines", head + "\r\n" + longest_line + "\r\n" + longest_line + "\r" +
+                                  longest_line + "\r\n" + more, false},
+            {"too long after CR LF", head + "\r\n" + too_long + "\r\n" + more, true},
+            {"too long after CR", head + "\r" + too_long + "\r" + more, true},
+            {"a line that goes on", head + "\r\n" + std::string(longest + 70, 'x'), true},
+            {"no line end in the first line", head + too_long, true},
+            {"line feeds but no CR at first", head + "\n" + too_long + "\r" + more, false},
+            {"short", head + "\r" + std::string(longest - 2, 'x'), false},
+        };
+        for (const Case& c : cases) {
+            for (const std::size_t step : {std::size_t{1} << 20, std::size_t{61}}) {
+                EXPECT_EQ(watch_tells(c.data, step), c.tells) << c.what << ", shift " << shift
+                                                              << ", step " << step;
+            }
+        }
+    }
+}
+
 // Under each rule, where the line that holds a position ends, its line end included.
 TEST(LineEnds, FindsTheLineEndNearAPosition) {
     const std::string dos = "ab\ncd\r\nef\rgh";

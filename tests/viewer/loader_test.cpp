@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -386,6 +387,28 @@ TEST(Loader, LongLineInAPipeStops) {
     ASSERT_TRUE(stop);
     EXPECT_EQ(stop->number, 15);
     EXPECT_EQ(stop->location.substr(stop->location.size() - 8), ", line 2");
+}
+
+// A stream with a too-long line is read no further than needed to know it: the load ends
+// with its report while the writer still holds the pipe open.
+TEST(Loader, StreamStopsAtATooLongLineBeforeItsEnd) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const std::string bytes = "a\r\n" + std::string(longest_line + 100, 'x');
+    ASSERT_EQ(write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    auto load = std::async(std::launch::async, [&] {
+        LineStore store;
+        SlotTable slots;
+        return load_stream(ends[0], "standard input", store, slots);
+    });
+    const bool ended = load.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    close(ends[1]);  // lets a load that waits for more bytes end
+    const auto stop = load.get();
+    close(ends[0]);
+    EXPECT_TRUE(ended) << "still reading";
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->number, 15);
+    EXPECT_EQ(stop->location, "in standard input, line 2");
 }
 
 // A file cut short by another program while it is shown: the lost part of the mapping
