@@ -18,12 +18,12 @@ namespace console {
 namespace {
 
 // Besides the three that suspend, resume and resize: every signal whose default action ends
-// the process and that it can catch. The faults of the program itself (SIGSEGV, SIGBUS,
-// SIGFPE, SIGILL) are left to their own handlers: the loader's for a file cut short, and
-// the sanitizers' reports.
+// the process and that it can catch, and the real-time signals (see watched_set). The
+// faults of the program itself (SIGSEGV, SIGBUS, SIGFPE, SIGILL) are left to their own
+// handlers: the loader's for a file cut short, and the sanitizers' reports.
 constexpr int watched_signals[]{
     SIGTSTP, SIGCONT,   SIGWINCH, SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE, SIGUSR1,
-    SIGUSR2, SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGABRT,
+    SIGUSR2, SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGABRT, SIGTRAP,
 #ifdef SIGPOLL
     SIGPOLL,
 #endif
@@ -37,7 +37,6 @@ constexpr int watched_signals[]{
     SIGSTKFLT,
 #endif
 };
-constexpr std::size_t watched_count = std::size(watched_signals);
 
 // Handlers can reach nothing but this: a copy of the armed undo in fixed storage, the
 // pipe and the event flags. It is changed only with the watched signals blocked.
@@ -54,7 +53,8 @@ struct HandlerState {
     termios raw_modes{};
     volatile sig_atomic_t resized = 0;
     volatile sig_atomic_t resumed = 0;
-    std::array<struct sigaction, watched_count> previous{};
+    sigset_t watched{};
+    std::array<struct sigaction, NSIG> previous{};  // by signal number
 };
 
 HandlerState handler_state;
@@ -94,8 +94,7 @@ void wake() {
 void set_action(int signal, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    for (const int watched : watched_signals) sigaddset(&action.sa_mask, watched);
+    action.sa_mask = handler_state.watched;
     action.sa_flags = SA_RESTART;
     sigaction(signal, &action, nullptr);
 }
@@ -155,12 +154,7 @@ void (*handler_for(int signal))(int) {
 // Blocks the watched signals for the life of the guard.
 class SignalBlock {
 public:
-    SignalBlock() {
-        sigset_t set;
-        sigemptyset(&set);
-        for (const int watched : watched_signals) sigaddset(&set, watched);
-        sigprocmask(SIG_BLOCK, &set, &previous_);
-    }
+    SignalBlock() { sigprocmask(SIG_BLOCK, &handler_state.watched, &previous_); }
     ~SignalBlock() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
     SignalBlock(const SignalBlock&) = delete;
     SignalBlock& operator=(const SignalBlock&) = delete;
@@ -168,6 +162,20 @@ public:
 private:
     sigset_t previous_;
 };
+
+// The list above and the real-time signals, whose numbers the C library sets at run time;
+// made once, before the first handler is installed, so that no handler needs to ask.
+sigset_t watched_set() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int watched : watched_signals) sigaddset(&set, watched);
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&set, signal);
+#endif
+    return set;
+}
+
+bool is_watched(int signal) { return sigismember(&handler_state.watched, signal) == 1; }
 
 void copy_bytes(const std::string& bytes, std::array<char, 128>& to, std::size_t& length) {
     assert(bytes.size() <= to.size());
@@ -206,19 +214,21 @@ SignalWatch::SignalWatch() {
     }
     wake_read_ = ends[0];
     handler_state.wake_write = ends[1];
-    for (std::size_t i = 0; i < watched_count; ++i) {
-        const int signal = watched_signals[i];
-        sigaction(signal, nullptr, &handler_state.previous[i]);
-        const bool was_ignored = handler_state.previous[i].sa_handler == SIG_IGN;
-        if (!was_ignored) set_action(signal, handler_for(signal));
+    handler_state.watched = watched_set();
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (!is_watched(signal)) continue;
+        struct sigaction& previous = handler_state.previous[static_cast<std::size_t>(signal)];
+        sigaction(signal, nullptr, &previous);
+        if (previous.sa_handler != SIG_IGN) set_action(signal, handler_for(signal));
     }
 }
 
 SignalWatch::~SignalWatch() {
     {
         SignalBlock block;
-        for (std::size_t i = 0; i < watched_count; ++i) {
-            sigaction(watched_signals[i], &handler_state.previous[i], nullptr);
+        for (int signal = 1; signal < NSIG; ++signal) {
+            if (!is_watched(signal)) continue;
+            sigaction(signal, &handler_state.previous[static_cast<std::size_t>(signal)], nullptr);
         }
     }
     close(handler_state.wake_write);

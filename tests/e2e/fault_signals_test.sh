@@ -78,8 +78,9 @@ expect_as_found() {
     e2e_expect_equal "$what: colour of the text after the viewer" "" "$(colour_at "$row" 1)"
 }
 
-# POLL is IO where both name one signal; the last three exist on some systems only.
-signals=(QUIT PIPE USR1 USR2 ALRM VTALRM PROF XCPU XFSZ ABRT IO SYS PWR STKFLT)
+# POLL is IO where both name one signal; PWR, STKFLT and the real-time signals (tried at
+# both ends and in between) exist on some systems only.
+signals=(QUIT PIPE USR1 USR2 ALRM VTALRM PROF XCPU XFSZ ABRT TRAP IO SYS PWR STKFLT RTMIN RTMIN+5 RTMAX)
 for signal in "${signals[@]}"; do
     number=$(kill -l "$signal" 2>/dev/null) || { echo "SIG$signal: none here"; continue; }
     for phase in message paging panel; do
