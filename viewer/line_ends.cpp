@@ -1,10 +1,13 @@
 #include "viewer/line_ends.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "viewer/block_bits.h"
+#include "viewer/parallel_pieces.h"
 
 namespace viewer {
 
@@ -13,6 +16,8 @@ namespace {
 // Looked at a slice at a time, so that the second search reads what the first one has
 // just brought into the cache.
 constexpr std::size_t search_slice = std::size_t{64} << 10;
+// A search is split in pieces done at once when each gets at least this much.
+constexpr std::size_t least_search_bytes = std::size_t{4} << 20;
 
 const char* find_in(const char* from, const char* to, char byte) {
     if (from >= to) return nullptr;
@@ -38,6 +43,23 @@ BeforeCarriageReturn before_carriage_return(std::string_view data) {
     return {data, false};
 }
 
+// Whether a carriage return comes before the end of data anywhere in `data`, searched in
+// pieces at once: a file converted on Unix has none to end the search early.
+bool holds_carriage_return(std::string_view data) {
+    const std::size_t count = piece_count(data.size(), least_search_bytes);
+    const std::size_t piece = (data.size() + count - 1) / count;
+    const auto slice = [&](std::size_t i) {
+        return data.substr(std::min(i * piece, data.size()), piece);
+    };
+    std::vector<BeforeCarriageReturn> found(count);
+    run_pieces(count, [&](std::size_t i) { found[i] = before_carriage_return(slice(i)); });
+    for (std::size_t i = 0; i < count; ++i) {
+        if (found[i].found) return true;
+        if (found[i].bytes.size() < slice(i).size()) return false;  // at the end of data
+    }
+    return false;
+}
+
 }  // namespace
 
 // A DOS file that loads meets its first carriage return within its first `longest` + 1
@@ -48,7 +70,7 @@ LineEndRule line_end_rule_of(std::string_view data, std::size_t longest) {
     if (first_line.found || first_line.bytes.find(line_feed) == std::string_view::npos) {
         return dos_line_ends;
     }
-    return before_carriage_return(data).found ? dos_line_ends : unix_line_ends;
+    return holds_carriage_return(data) ? dos_line_ends : unix_line_ends;
 }
 
 bool LongLineWatch::too_long(std::string_view data) {

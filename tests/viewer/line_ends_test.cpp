@@ -46,6 +46,34 @@ TEST(LineEnds, LineFeedsEndTheLinesOnlyWithoutAnyCarriageReturn) {
     }
 }
 
+// A large file is searched in pieces at once: the first carriage return or end of data
+// decides, whichever pieces they lie in.
+TEST(LineEnds, DecidesAlikeInPieces) {
+    constexpr std::size_t mib = std::size_t{1} << 20;
+    constexpr std::size_t none = std::string::npos;
+    struct Case {
+        const char* what;
+        std::size_t carriage_return;
+        std::size_t end_of_data;
+        bool line_feeds;
+    };
+    const std::vector<Case> cases = {
+        {"neither", none, none, true},
+        {"CR in the last byte", 40 * mib - 1, none, false},
+        {"end of data, then a CR in a later piece", 30 * mib, 15 * mib, true},
+        {"CR, then the end of data in a later piece", 15 * mib, 30 * mib, false},
+        {"CR right before the end of data", 20 * mib, 20 * mib + 1, false},
+        {"end of data right before a CR", 20 * mib + 1, 20 * mib, true},
+    };
+    for (const Case& c : cases) {
+        std::string data(40 * mib, 'x');
+        data[1] = '\n';
+        if (c.carriage_return != none) data[c.carriage_return] = '\r';
+        if (c.end_of_data != none) data[c.end_of_data] = '\x1a';
+        EXPECT_EQ(ends_with_line_feed(data), c.line_feeds) << c.what;
+    }
+}
+
 // A first line without a line end of either kind is too long for both rules: nothing after
 // it is read to choose between them, however large the file.
 TEST(LineEnds, LooksNoFurtherThanALongFirstLine) {
