@@ -11,6 +11,7 @@
 #include "viewer/png_rendition.h"
 #include "viewer/rendition_pieces.h"
 #include "viewer/startup.h"
+#include "viewer/viewing_loop.h"
 
 namespace viewer {
 

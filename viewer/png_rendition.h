@@ -8,12 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/model_console.h"
 #include "console/text_screen.h"
 #include "console/video_palette.h"
 #include "viewer/console_font.h"
-#include "viewer/line_store.h"
-#include "viewer/slot_table.h"
 
 namespace viewer {
 
@@ -37,11 +34,5 @@ constexpr bool repeats_eighth_column(std::uint8_t glyph) { return glyph >= 0xC0 
 
 ScreenImage screen_image(const console::TextScreen& screen, const console::VideoPalette& palette,
                          const ConsoleFont& font);
-
-// Leaves on `console` what the viewer shows after `page` - 1 Page Downs from its start: the
-// frames before leave their marks in columns 1, 2, 79 and 80, so they are drawn too. Its
-// palette is expected to hold the file's colours already.
-void show_page(const LineStore& lines, const SlotTable& slots, long long page,
-               console::ModelConsole& console);
 
 }  // namespace viewer

@@ -10,6 +10,26 @@ namespace viewer {
 
 namespace {
 
+const std::string page_down("\0Q", 2);
+
+// Once the top line stops moving, each further frame repeats the last unless a line in the
+// bottom row scrolls the screen; then every row comes from the frames' own writes after
+// one frame per row, so this many more frames show all that any number of them would.
+constexpr long long settling_frames = console::screen_rows + 1;
+
+// How many of `wanted` Page Downs change what the screen shows.
+long long page_downs_that_count(LineNumber count, long long wanted) {
+    LineNumber top = 1;
+    long long moving = 0;
+    while (moving < wanted) {
+        const LineNumber next = move_top_line(top, count, page_down);
+        if (next == top) break;
+        top = next;
+        ++moving;
+    }
+    return std::min(wanted, moving + settling_frames);
+}
+
 using namespace std::string_view_literals;
 
 struct KeyRow {
@@ -122,6 +142,14 @@ void run_viewing_loop(const LineStore& lines, const SlotTable& slots, console::C
             top = moved(top, count, action, rows);
         }
     }
+}
+
+void show_page(const LineStore& lines, const SlotTable& slots, long long page,
+               console::ModelConsole& console) {
+    const long long presses = page_downs_that_count(lines.count(), page - 1);
+    for (long long i = 0; i < presses; ++i) console.press(page_down);
+    // Once the keys are used up the model answers Esc, which ends the loop.
+    run_viewing_loop(lines, slots, console);
 }
 
 }  // namespace viewer

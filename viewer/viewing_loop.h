@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/model_console.h"
 #include "viewer/line_store.h"
 #include "viewer/slot_table.h"
 
@@ -44,5 +45,11 @@ std::string status_line(std::string_view name, LineNumber top, LineNumber count,
 // `name` (UTF-8, as the system gives it) labels the status row.
 void run_viewing_loop(const LineStore& lines, const SlotTable& slots, console::Console& console,
                       std::string_view name = {});
+
+// Leaves on `console` what the viewer shows after `page` - 1 Page Downs from its start: the
+// frames before leave their marks in columns 1, 2, 79 and 80, so they are drawn too. Its
+// palette is expected to hold the file's colours already.
+void show_page(const LineStore& lines, const SlotTable& slots, long long page,
+               console::ModelConsole& console);
 
 }  // namespace viewer
