@@ -6,7 +6,6 @@
 
 #include "viewer/block_bits.h"
 #include "viewer/colour_codes.h"
-#include "viewer/loader.h"
 #include "viewer/slot_table.h"
 
 namespace viewer {

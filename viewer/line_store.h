@@ -21,6 +21,9 @@ namespace viewer {
 
 using LineNumber = std::int64_t;
 
+// The longest line the viewer holds, in bytes.
+inline constexpr std::size_t longest_line = 1006;
+
 bool holds_marker(std::string_view line);
 
 // Which marker bytes a line holds.

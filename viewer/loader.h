@@ -11,9 +11,6 @@
 
 namespace viewer {
 
-// The longest line the viewer holds, in bytes.
-inline constexpr std::size_t longest_line = 1006;
-
 // Cuts `data` (a whole file's bytes) into lines and reserves the attributes its codes name,
 // in `pieces` pieces at once, each on a thread of its own, where there is more than one.
 // `name` only labels an error report.

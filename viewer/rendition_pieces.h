@@ -11,7 +11,6 @@
 
 #include "viewer/colour_rendition.h"
 #include "viewer/line_store.h"
-#include "viewer/loader.h"
 #include "viewer/slot_table.h"
 
 namespace viewer {
