@@ -13,6 +13,7 @@
 #include "console/terminal_console.h"
 #include "viewer/command_line.h"
 #include "viewer/export_modes.h"
+#include "viewer/filter_mode.h"
 #include "viewer/help_text.h"
 #include "viewer/startup.h"
 

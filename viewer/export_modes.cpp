@@ -74,12 +74,7 @@ int run_html(std::string_view tail, console::Console& console, int output, int s
     OutputResult written;
     render_html(file_title(name), file.lines, file.slots,
                 attribute_colours(attribute_escapes(console)), descriptor_sink(output, written));
-    restore_palette(file.saved, console);
-    if (written.end == OutputResult::End::failed) {
-        write_error_report(output_error_stop(written.error, "standard output"), console);
-        return exit_error_stop;
-    }
-    return exit_viewed;
+    return end_output_mode(written, file.saved, console);
 }
 
 }  // namespace viewer

@@ -1,12 +1,10 @@
 #include "viewer/startup.h"
 
 #include "console/cp437.h"
-#include "viewer/ansi_rendition.h"
 #include "viewer/colour_slots.h"
 #include "viewer/file_search.h"
 #include "viewer/line_store.h"
 #include "viewer/loader.h"
-#include "viewer/plain_rendition.h"
 #include "viewer/slot_table.h"
 #include "viewer/viewing_loop.h"
 
@@ -91,8 +89,14 @@ std::optional<std::string> unusable_terminal(const char* term) {
     return why + "Den Text ohne Farben zeigt \xAFNO_COLOR=1 ctview DATEI | cat\xAE.\n";
 }
 
-FilterText filter_text_for(const char* no_color) {
-    return no_color && *no_color ? FilterText::plain : FilterText::coloured;
+int end_output_mode(const OutputResult& written, const SavedPalette& saved,
+                    console::Console& console) {
+    restore_palette(saved, console);
+    if (written.end == OutputResult::End::failed) {
+        write_error_report(output_error_stop(written.error, "standard output"), console);
+        return exit_error_stop;
+    }
+    return exit_viewed;
 }
 
 int run_viewer(std::string_view tail, console::Console& console, int stream) {
@@ -103,25 +107,6 @@ int run_viewer(std::string_view tail, console::Console& console, int stream) {
     report_overflow(file.overflow, console);
     run_viewing_loop(file.lines, file.slots, console, file.name);
     run_exit_sequence(file.saved, console);
-    return exit_viewed;
-}
-
-int run_filter(std::string_view tail, console::Console& console, int output, int stream,
-               FilterText text) {
-    PreparedFile file;
-    if (const auto status = prepare_file(tail, console, file, stream)) return *status;
-
-    // Nobody is there to read the too-many-colours message or press its key; the surplus
-    // definitions keep the colour in force all the same.
-    const OutputResult written =
-        text == FilterText::plain
-            ? write_plain_rendition(file.lines, file.slots, output)
-            : write_rendition(file.lines, file.slots, attribute_escapes(console), output);
-    restore_palette(file.saved, console);
-    if (written.end == OutputResult::End::failed) {
-        write_error_report(output_error_stop(written.error, "standard output"), console);
-        return exit_error_stop;
-    }
     return exit_viewed;
 }
 

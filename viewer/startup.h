@@ -11,6 +11,7 @@
 #include "viewer/error_stop.h"
 #include "viewer/file_search.h"
 #include "viewer/line_store.h"
+#include "viewer/rendition_pieces.h"
 #include "viewer/slot_table.h"
 
 namespace viewer {
@@ -53,20 +54,14 @@ std::optional<int> prepare_file(std::string_view tail, console::Console& console
 // as lines of code page 437 text for standard error; none when it can.
 std::optional<std::string> unusable_terminal(const char* term);
 
-// How the filter writes the text: with colour escapes, or plain when NO_COLOR holds any
-// text at all.
-enum class FilterText { coloured, plain };
-FilterText filter_text_for(const char* no_color);
+// The end of a mode that wrote the file to standard output instead of showing it: the
+// palette as it was found, and the error report where the writing failed. Returns the exit
+// status.
+int end_output_mode(const OutputResult& written, const SavedPalette& saved,
+                    console::Console& console);
 
 // The whole viewer, from the command tail (or the stream) to the end; returns the exit
 // status.
 int run_viewer(std::string_view tail, console::Console& console, int stream = no_stream);
-
-// The viewer as a filter, for an output that is no terminal: start-up as in run_viewer,
-// then the whole file as UTF-8 lines, coloured or plain, to the descriptor `output` instead
-// of the viewing loop. A reader that closes the pipe early ends the run quietly with status
-// 0; a failed write ends it with an error report.
-int run_filter(std::string_view tail, console::Console& console, int output,
-               int stream = no_stream, FilterText text = FilterText::coloured);
 
 }  // namespace viewer

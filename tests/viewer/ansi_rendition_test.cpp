@@ -14,7 +14,7 @@
 
 #include "console/model_console.h"
 #include "viewer/rendition_pieces.h"
-#include "viewer/startup.h"
+#include "viewer/filter_mode.h"
 
 namespace viewer {
 namespace {

@@ -10,7 +10,7 @@
 #include <regex>
 
 #include "console/model_console.h"
-#include "viewer/startup.h"
+#include "viewer/filter_mode.h"
 
 namespace viewer {
 namespace {

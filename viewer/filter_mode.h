@@ -1,0 +1,24 @@
+// The filter mode: the file as text for other programs when standard output is no terminal,
+// coloured unless NO_COLOR asks for plain text.
+#pragma once
+
+#include <string_view>
+
+#include "console/console.h"
+#include "viewer/startup.h"
+
+namespace viewer {
+
+// How the filter writes the text: with colour escapes, or plain when NO_COLOR holds any
+// text at all.
+enum class FilterText { coloured, plain };
+FilterText filter_text_for(const char* no_color);
+
+// The viewer as a filter, for an output that is no terminal: start-up as in run_viewer,
+// then the whole file as UTF-8 lines, coloured or plain, to the descriptor `output` instead
+// of the viewing loop. A reader that closes the pipe early ends the run quietly with status
+// 0; a failed write ends it with an error report.
+int run_filter(std::string_view tail, console::Console& console, int output,
+               int stream = no_stream, FilterText text = FilterText::coloured);
+
+}  // namespace viewer
