@@ -134,9 +134,15 @@ private:
         bool operator==(const Key&) const = default;
     };
     static Key key_of(std::string_view text);
+    static std::size_t place_of(const Key& key);
 
+    // A file dense with definitions looks up every one of them: the keys are found through
+    // a small hash table, not by a walk over all of them.
+    static constexpr std::size_t places = 64;
     std::array<DefinitionText, most_distinct_definitions> texts_{};
     std::array<Key, most_distinct_definitions> keys_{};
+    std::array<std::uint8_t, places> numbers_{};  // of the key at each place, from 1; 0 free
+    static_assert(places > most_distinct_definitions, "a free place ends every search");
     std::size_t count_ = 0;
 };
 
