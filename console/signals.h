@@ -6,10 +6,10 @@
 // ends the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1 and their
 // kin) runs it and is raised again with its default action, so the program ends as that
 // signal would have ended it (Ctrl-C: status 130). SIGTSTP runs it and stops; SIGCONT
-// brings the changes back and asks for a full redraw (where the system drops the stop, as
-// in an orphaned process group, that happens at once). SIGWINCH asks for a redraw at the
-// new size. Handlers only write, set the terminal modes and set flags;
-// every event also writes a byte to a pipe, so a wait in poll() wakes up.
+// brings the changes back and asks for a full redraw at the window's size then (where the
+// system drops the stop, as in an orphaned process group, that happens at once). SIGWINCH
+// asks for a redraw at the new size. Handlers only write, set the terminal modes and set
+// flags; every event also writes a byte to a pipe, so a wait in poll() wakes up.
 #pragma once
 
 #include <termios.h>

@@ -192,7 +192,9 @@ void TerminalConsole::repaint() {
 
 void TerminalConsole::take_signal_events() {
     const SignalEvents events = signals_.take_events();
-    if (events.resized && phase_ == Phase::full_screen) {
+    // A window resized while the program was stopped sends its SIGWINCH to the shell
+    // that held the terminal then, so a resume reads the size again too.
+    if ((events.resized || events.resumed) && phase_ == Phase::full_screen) {
         size_ = read_terminal_size(files_.screen).value_or(size_);
         const int rows = screen().rows();
         fit_page_to_window();

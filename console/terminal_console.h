@@ -5,9 +5,10 @@
 // cursor to the current line output (standard error, or the terminal), the model taking
 // every write as well. From start_full_screen to close(), the alternate screen mirrors
 // the model; it is brought up to date whenever a key is awaited and none is waiting yet.
-// The model has as many rows as the window, 20 to 25; when a resize changes that, the key
-// wait ends with the empty text so that the page is drawn anew. close() (and the
-// destructor, and a signal that ends the program) leave the terminal as it was found.
+// The model has as many rows as the window, 20 to 25; when a resize changes that (also one
+// made while the program was stopped, found on resuming), the key wait ends with the empty
+// text so that the page is drawn anew. close() (and the destructor, and a signal that ends
+// the program) leave the terminal as it was found.
 #pragma once
 
 #include <deque>
