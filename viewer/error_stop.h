@@ -45,7 +45,7 @@ int read_error_number(int code, const std::string& path);
 // The error number of a font file that cannot be read.
 int font_error_number(int code);
 
-// The report of a failed write of the system's error `code` to `output` ("standard output").
+// The report of a failed write of the system's error `code` to `output` ("Standardausgabe").
 ErrorStop output_error_stop(int code, std::string_view output);
 
 }  // namespace viewer

@@ -66,7 +66,7 @@ std::optional<int> prepare_file(std::string_view tail, console::Console& console
 
     file.saved = save_palette(console);
     const auto stop = stream != no_stream
-                          ? load_stream(stream, "standard input", file.lines, file.slots)
+                          ? load_stream(stream, file.name, file.lines, file.slots)
                           : load_file(path, file.lines, file.slots);
     if (stop) {
         write_error_report(*stop, console);
@@ -93,7 +93,7 @@ int end_output_mode(const OutputResult& written, const SavedPalette& saved,
                     console::Console& console) {
     restore_palette(saved, console);
     if (written.end == OutputResult::End::failed) {
-        write_error_report(output_error_stop(written.error, "standard output"), console);
+        write_error_report(output_error_stop(written.error, standard_output_name), console);
         return exit_error_stop;
     }
     return exit_viewed;

@@ -13,6 +13,7 @@
 #include "viewer/line_store.h"
 #include "viewer/rendition_pieces.h"
 #include "viewer/slot_table.h"
+#include "viewer/stream_names.h"
 
 namespace viewer {
 
@@ -23,9 +24,6 @@ inline constexpr int exit_no_terminal = 1;
 
 // A descriptor that says: no stream, the command tail names the file.
 inline constexpr int no_stream = -1;
-
-// What the status row calls standard input.
-inline constexpr std::string_view standard_input_name = "Standardeingabe";
 
 void write_usage_screen(console::Console& console);
 // The line after the usage screen: the name looked for and why nothing matched.

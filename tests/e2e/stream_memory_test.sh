@@ -9,6 +9,6 @@ readonly limit_kib=400000
     e2e_skip "ctview does not start within $limit_kib KiB of address space"
 report=$( (ulimit -v "$limit_kib" && yes $'Zeile\r' | "$E2E_BUILD/ctview") 2>&1 >/dev/null)
 status=$?
-e2e_expect_equal "report of an endless stream" "Error 7 in standard input" "$report"
+e2e_expect_equal "report of an endless stream" "Error 7 in Standardeingabe" "$report"
 e2e_expect_equal "status of an endless stream" 1 "$status"
 echo "stream memory: ok"

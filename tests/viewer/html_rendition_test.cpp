@@ -207,7 +207,7 @@ TEST_F(HtmlMode, AFailedWriteEndsWithAnErrorReport) {
     EXPECT_EQ(status_, exit_error_stop);
     std::string report;
     for (int c = 1; c <= 27; ++c) report += static_cast<char>(console_.screen().cell(1, c).glyph);
-    EXPECT_EQ(report, "Error 61 in standard output");
+    EXPECT_EQ(report, "Error 61 in Standardausgabe");
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST(StandardInput, AFailedReadIsAnErrorStop) {
     const int status = run_viewer("", console, folder);
     close(folder);
     EXPECT_EQ(status, exit_error_stop);
-    EXPECT_EQ(row_text(console, 1).rfind("Error 75 in standard input", 0), 0u) << row_text(console, 1);
+    EXPECT_EQ(row_text(console, 1).rfind("Error 75 in Standardeingabe", 0), 0u) << row_text(console, 1);
 }
 
 TEST(UsageScreen, ThreeLinesInGreyBelowOneInGreen) {
