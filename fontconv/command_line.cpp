@@ -42,7 +42,7 @@ Request read_command_line(std::span<const std::string_view> arguments) {
     }
     for (const std::string_view operand : operands) {
         if (operand.empty()) {
-            return UsageError{"leerer Dateiname; \"-\" steht fuer die Standardein- oder -ausgabe"};
+            return UsageError{"leerer Dateiname; \"-\" steht für die Standardein- oder -ausgabe"};
         }
     }
     return GivenNames{as_name(operands[0]), as_name(operands[1])};

@@ -21,7 +21,7 @@ inline constexpr char help_text[] =
     "Die Eingabe ist eine Bitmap aus 4096 Bytes (16 Zeilenbytes je Zeichen) oder ein\n"
     "PSF-Zeichensatz (Version 1 oder 2) mit Zeichen zu 8 x 16, auch gzip-gepackt.\n"
     "Ohne Argumente fragt fontconv nach beiden Dateinamen; \"-\" steht auf der\n"
-    "Befehlszeile, ein leerer Name im Dialog fuer die Standardein- oder -ausgabe.\n"
+    "Befehlszeile, ein leerer Name im Dialog für die Standardein- oder -ausgabe.\n"
     "\n"
     "  --help     diese Hilfe\n"
     "  --version  die Version\n";

@@ -32,7 +32,7 @@ std::variant<std::string, Failure> ask_name(NameLineReader& reader, std::FILE* p
     }
     if (name.size() > name_limit) {
         return file_failure(role, name.substr(0, shown_name_start) + "...",
-                            "Name laenger als " + std::to_string(name_limit) +
+                            "Name länger als " + std::to_string(name_limit) +
                                 " Bytes abgelehnt");
     }
     return name;

@@ -128,12 +128,12 @@ std::variant<FontBitmap, Failure> read_psf2(InputStream& in) {
                        " Zeichen; gebraucht werden " + std::to_string(character_count)};
     }
     if (header.header_size < psf2_header_size) {
-        return Failure{"PSF-2-Kopf: Kopfgroesse " + std::to_string(header.header_size) +
+        return Failure{"PSF-2-Kopf: Kopfgröße " + std::to_string(header.header_size) +
                        " kleiner als " + std::to_string(psf2_header_size)};
     }
     if (header.header_size > psf2_header_limit) {
-        return Failure{"PSF-2-Kopf: Kopfgroesse " + std::to_string(header.header_size) +
-                       " groesser als " + std::to_string(psf2_header_limit)};
+        return Failure{"PSF-2-Kopf: Kopfgröße " + std::to_string(header.header_size) +
+                       " größer als " + std::to_string(psf2_header_limit)};
     }
     if (auto failure = skip_to_glyphs(in, psf2_header_size, header.header_size)) {
         return *failure;

@@ -14,7 +14,7 @@ constexpr int gzip_window_bits = 15 + 16;
 Failure damaged(const z_stream& inflater) {
     const std::string_view found = inflater.msg != nullptr ? inflater.msg : "";
     if (found == "incorrect data check" || found == "incorrect length check") {
-        return Failure{"gzip-Daten fehlerhaft: Pruefsumme stimmt nicht"};
+        return Failure{"gzip-Daten fehlerhaft: Prüfsumme stimmt nicht"};
     }
     return Failure{"gzip-Daten fehlerhaft"};
 }

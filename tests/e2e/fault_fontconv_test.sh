@@ -318,18 +318,18 @@ fault little_free_space 0 '' new 'filler out.bin ' same
 fault no_reservation_longer 0 '' new 'out.bin ' same
 fault no_reservation_shorter 0 '' new 'out.bin ' same
 fault no_reservation_disk_full 1 \
-    'Ausgabedatei "out/out.bin": kein Platz mehr auf dem Geraet' \
+    'Ausgabedatei "out/out.bin": kein Platz mehr auf dem Gerät' \
     old 'filler out.bin ' same
-fault disk_full 1 'Ausgabedatei "out/out.bin": kein Platz mehr auf dem Geraet' \
+fault disk_full 1 'Ausgabedatei "out/out.bin": kein Platz mehr auf dem Gerät' \
     old 'filler out.bin ' same
-fault disk_full_new 1 'Ausgabedatei "out/out.bin": kein Platz mehr auf dem Geraet' \
+fault disk_full_new 1 'Ausgabedatei "out/out.bin": kein Platz mehr auf dem Gerät' \
     none 'filler '
-fault size_limit 1 'Ausgabedatei "out/out.bin": Datei zu gross' old 'out.bin ' same
-fault size_limit_new 1 'Ausgabedatei "out/out.bin": Datei zu gross' none ''
+fault size_limit 1 'Ausgabedatei "out/out.bin": Datei zu groß' old 'out.bin ' same
+fault size_limit_new 1 'Ausgabedatei "out/out.bin": Datei zu groß' none ''
 fault read_only_mount 1 'Ausgabedatei "out/out.bin": Dateisystem nur lesbar' \
     old 'out.bin ' same
-fault device_full 1 'Ausgabedatei "/dev/full": kein Platz mehr auf dem Geraet' none ''
-fault standard_output_full 1 'Standardausgabe: kein Platz mehr auf dem Geraet' none ''
+fault device_full 1 'Ausgabedatei "/dev/full": kein Platz mehr auf dem Gerät' none ''
+fault standard_output_full 1 'Standardausgabe: kein Platz mehr auf dem Gerät' none ''
 for signal in TERM HUP QUIT ALRM USR1; do
     fault "signal_$signal" 0 '' - ''
 done

@@ -49,6 +49,8 @@ TEST_F(CommandLine, HelpAndVersionOnStandardOutput) {
     const RunResult help = run("", "", "--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.output, help_text);
+    // Umlauts as a German reader expects them, in UTF-8, not spelled out as "ue".
+    EXPECT_NE(help.output.find("im Dialog für die Standardein"), std::string::npos);
     EXPECT_EQ(help.errors, "");
 
     const RunResult version = run("", "", "--version");
@@ -73,7 +75,7 @@ TEST_F(CommandLine, UsageOnStandardErrorForAnythingElse) {
          "unbekannte Option \"--version\""},
         {"only the end of options", "--", "zwei Dateinamen erwartet, 0 angegeben"},
         {"empty name", "'' out.bin",
-         "leerer Dateiname; \"-\" steht fuer die Standardein- oder -ausgabe"},
+         "leerer Dateiname; \"-\" steht für die Standardein- oder -ausgabe"},
         {"control bytes of an option shown escaped", "\"$(printf '%s\\033[2J' -)\" a b",
          "unbekannte Option \"-\\x1B[2J\""},
     };

@@ -76,9 +76,9 @@ TEST_F(CompressedInput, RefusedWhenNotWhole) {
     } cases[] = {
         {"damaged", damaged, "gzip-Daten fehlerhaft"},
         {"wrong checksum", with_wrong_checksum(packed),
-         "gzip-Daten fehlerhaft: Pruefsumme stimmt nicht"},
+         "gzip-Daten fehlerhaft: Prüfsumme stimmt nicht"},
         {"wrong length", with_wrong_length(packed),
-         "gzip-Daten fehlerhaft: Pruefsumme stimmt nicht"},
+         "gzip-Daten fehlerhaft: Prüfsumme stimmt nicht"},
         {"cut short in the glyphs", packed.substr(0, packed.size() / 2),
          "gzip-Daten brechen vor ihrem Ende ab"},
         {"cut short after the glyphs, before the checksum", packed.substr(0, packed.size() - 4),

@@ -60,9 +60,9 @@ TEST_F(Failures, ReportedAndNothingWritten) {
         {"output that is a folder", "font.bin\nsub\n", both_prompts,
          "Ausgabedatei \"sub\": ist ein Verzeichnis", ""},
         {"full device", "font.bin\n/dev/full\n", both_prompts,
-         "Ausgabedatei \"/dev/full\": kein Platz mehr auf dem Geraet", ""},
+         "Ausgabedatei \"/dev/full\": kein Platz mehr auf dem Gerät", ""},
         {"file size limit", "font.bin\nout.bin\n", both_prompts,
-         "Ausgabedatei \"out.bin\": Datei zu gross", "ulimit -f 16;"},
+         "Ausgabedatei \"out.bin\": Datei zu groß", "ulimit -f 16;"},
         {"null byte in the input name", std::string("fo\0nt.bin\nout.bin\n", 18),
          std::string(banner) + "\n" + input_prompt,
          "Eingabedatei \"fo\\x00nt.bin\": Name mit Nullbyte abgelehnt", ""},
@@ -70,7 +70,7 @@ TEST_F(Failures, ReportedAndNothingWritten) {
          both_prompts, "Ausgabedatei \"out.bin\\x00x\": Name mit Nullbyte abgelehnt", ""},
         {"name longer than the system's limit", "font.bin\n" + std::string(5000, 'o') + "\n",
          both_prompts,
-         "Ausgabedatei \"" + std::string(40, 'o') + "...\": Name laenger als " +
+         "Ausgabedatei \"" + std::string(40, 'o') + "...\": Name länger als " +
              std::to_string(name_limit) + " Bytes abgelehnt",
          ""},
         {"control bytes of a name shown escaped", "font.bin\nnone/\x1b[31m\n", both_prompts,
@@ -104,7 +104,7 @@ TEST_F(Failures, PermissionDenied) {
 
 TEST(SystemCause, GermanOrTheSystemsWordsWithTheNumber) {
     EXPECT_EQ(system_cause(ENOENT), "Datei oder Verzeichnis nicht gefunden");
-    EXPECT_EQ(system_cause(EDQUOT), "Plattenkontingent ueberschritten");
+    EXPECT_EQ(system_cause(EDQUOT), "Plattenkontingent überschritten");
     EXPECT_EQ(system_cause(EHOSTUNREACH), "Systemfehler " + std::to_string(EHOSTUNREACH) + " (" +
                                               std::strerror(EHOSTUNREACH) + ")");
 }
