@@ -60,19 +60,16 @@ int convert(const FileNames& names, const Streams& streams) {
     return exit_converted;
 }
 
-// Names typed on a terminal end their lines there; names from a pipe or a file are not
-// echoed, so the last prompt's line is ended here, or the next text would run on behind it.
-void end_prompt_line(const Streams& streams) {
-    if (is_terminal(streams.dialogue) && !is_terminal(streams.input)) {
-        // Only the look of the screen depends on it.
-        (void)std::fputs("\n", streams.dialogue);
-        (void)std::fflush(streams.dialogue);
+// A terminal on both sides is taken for one and the same, as in an interactive run.
+PromptLine prompt_line(const Streams& streams) {
+    if (!is_terminal(streams.dialogue)) {
+        return PromptLine::unseen;
     }
+    return is_terminal(streams.input) ? PromptLine::typed : PromptLine::fed;
 }
 
 int converse(const Streams& streams) {
-    const auto names = run_dialogue(streams.input, streams.dialogue);
-    end_prompt_line(streams);
+    const auto names = run_dialogue(streams.input, streams.dialogue, prompt_line(streams));
     if (const auto* failure = std::get_if<Failure>(&names)) {
         return report(*failure, streams.errors);
     }

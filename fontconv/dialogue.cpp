@@ -19,13 +19,20 @@ void show(std::FILE* prompts, std::string_view text) {
 constexpr std::size_t shown_name_start = 40;
 
 std::variant<std::string, Failure> ask_name(NameLineReader& reader, std::FILE* prompts,
-                                            std::string_view prompt, Role role) {
+                                            PromptLine line, std::string_view prompt,
+                                            Role role) {
     show(prompts, prompt);
     errno = 0;
     std::string name = read_name_line(reader);
+    const int read_error = errno;
+    if (line == PromptLine::typed && !reader.line_ended) {
+        // No Enter was echoed: the cursor still waits behind the prompt or the name.
+        show(prompts, "\n");
+    }
     if (std::ferror(reader.in)) {
         // The names come from standard input whatever the input name is.
-        return file_failure(Role::input, "", errno != 0 ? system_cause(errno) : "Lesefehler");
+        return file_failure(Role::input, "",
+                            read_error != 0 ? system_cause(read_error) : "Lesefehler");
     }
     if (name.find('\0') != std::string::npos) {
         return file_failure(role, name, "Name mit Nullbyte abgelehnt");
@@ -54,13 +61,16 @@ void drop_line_feed(NameLineReader& reader) {
 
 std::string read_name_line(NameLineReader& reader) {
     std::string name;
+    reader.line_ended = false;
     while (!reader.ended) {
         const int byte = std::getc(reader.in);
         if (byte == EOF || byte == ctrl_z) {
             reader.ended = true;
         } else if (byte == '\n') {
+            reader.line_ended = true;
             break;
         } else if (byte == '\r') {
+            reader.line_ended = true;
             drop_line_feed(reader);
             break;
         } else if (name.size() <= name_limit) {
@@ -70,19 +80,34 @@ std::string read_name_line(NameLineReader& reader) {
     return name;
 }
 
-std::variant<FileNames, Failure> run_dialogue(std::FILE* in, std::FILE* prompts) {
-    show(prompts, std::string(banner) + "\n");
+namespace {
+
+std::variant<FileNames, Failure> ask_both_names(std::FILE* in, std::FILE* prompts,
+                                                PromptLine line) {
     NameLineReader reader{in};
-    auto input = ask_name(reader, prompts, input_prompt, Role::input);
+    auto input = ask_name(reader, prompts, line, input_prompt, Role::input);
     if (auto* failure = std::get_if<Failure>(&input)) {
         return *failure;
     }
-    auto output = ask_name(reader, prompts, output_prompt, Role::output);
+    auto output = ask_name(reader, prompts, line, output_prompt, Role::output);
     if (auto* failure = std::get_if<Failure>(&output)) {
         return *failure;
     }
     return FileNames{std::get<std::string>(std::move(input)),
                      std::get<std::string>(std::move(output))};
+}
+
+}  // namespace
+
+std::variant<FileNames, Failure> run_dialogue(std::FILE* in, std::FILE* prompts,
+                                              PromptLine line) {
+    show(prompts, std::string(banner) + "\n");
+    auto names = ask_both_names(in, prompts, line);
+    if (line == PromptLine::fed) {
+        // Neither name was echoed, so both prompts wait on one line.
+        show(prompts, "\n");
+    }
+    return names;
 }
 
 }  // namespace fontconv

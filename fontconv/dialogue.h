@@ -26,6 +26,16 @@ struct FileNames {
 struct NameLineReader {
     std::FILE* in = nullptr;
     bool ended = false;
+    // The last name read ended at a line end of its own, which a terminal has echoed.
+    bool line_ended = false;
+};
+
+// Where the prompts show and how the names reach them. On a terminal the text after the
+// dialogue must start on a line of its own, as it does after a shell's prompt.
+enum class PromptLine {
+    unseen,  // the prompts go to a file or a pipe and are written as they stand
+    typed,   // the names are typed on the prompts' terminal, which echoes each Enter
+    fed,     // the names come from a pipe or a file and are not echoed
 };
 
 // The longest name the system can open; a longer one is refused, never cut to another name.
@@ -38,7 +48,10 @@ inline constexpr std::size_t name_limit = PATH_MAX - 1;
 std::string read_name_line(NameLineReader& reader);
 
 // Writes the banner and the prompts to `prompts` and reads both names from `in`. A name
-// holding a 0x00 byte is refused rather than cut short at it.
-std::variant<FileNames, Failure> run_dialogue(std::FILE* in, std::FILE* prompts);
+// holding a 0x00 byte is refused rather than cut short at it. A line end is written where
+// `line` needs one: after a typed name that the end of the input cut short (Ctrl-D), and
+// after the dialogue when the names are fed.
+std::variant<FileNames, Failure> run_dialogue(std::FILE* in, std::FILE* prompts,
+                                              PromptLine line);
 
 }  // namespace fontconv

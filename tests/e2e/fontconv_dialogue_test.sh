@@ -8,25 +8,35 @@ set -u
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1" fontconv
 
+# expect_screen WHAT EXPECTED: the screen's first lines are EXPECTED. The shell's next
+# prompt ends the expected screen, so it is complete once it matches.
+expect_screen() {
+    local lines shown deadline=$((SECONDS + E2E_TIMEOUT))
+    lines=$(printf '%s\n' "$2" | wc -l)
+    until shown=$(e2e_capture | head -n "$lines"); [ "$shown" = "$2" ]; do
+        ((SECONDS < deadline)) || break
+        sleep 0.05
+    done
+    e2e_expect_equal "$1" "$2" "$shown"
+}
+
+# start_dialogue COMMAND_LINE: runs it on a cleared screen, up to its first prompt.
+start_dialogue() {
+    e2e_clear
+    e2e_type "clear; $1; echo \"status=\$?\""
+    # capture-pane drops blanks at the ends of lines, so prompts are looked for without theirs.
+    e2e_wait_for 'Eingabedatei:'
+}
+
 # Runs `command_line` on a cleared screen, types one name at each prompt, and compares the
 # screen's first lines with `expected`.
 converse() {
     local command_line=$1 input_name=$2 output_name=$3 expected=$4
-    e2e_clear
-    e2e_type "clear; $command_line; echo \"status=\$?\""
-    # capture-pane drops blanks at the ends of lines, so prompts are looked for without theirs.
-    e2e_wait_for 'Eingabedatei:'
+    start_dialogue "$command_line"
     e2e_type "$input_name"
     e2e_wait_for 'Ausgabedatei:'
     e2e_type "$output_name"
-    # The shell's next prompt ends the expected screen, so it is complete once it matches.
-    local lines shown deadline=$((SECONDS + E2E_TIMEOUT))
-    lines=$(printf '%s\n' "$expected" | wc -l)
-    until shown=$(e2e_capture | head -n "$lines"); [ "$shown" = "$expected" ]; do
-        ((SECONDS < deadline)) || break
-        sleep 0.05
-    done
-    e2e_expect_equal "the screen after '$command_line'" "$expected" "$shown"
+    expect_screen "the screen after '$command_line'" "$expected"
 }
 
 banner='Parlo-Font Konverter, Edition Beta, Datenstruktur [256][8][16]'
@@ -74,6 +84,29 @@ Ausgabedatei:
 fontconv: Standardausgabe: ist ein Terminal
 status=1
 \$"
+
+# Ctrl-D ends the input without echoing a line end: the next text starts on a line of its
+# own all the same, at once or behind a name typed without Enter.
+start_dialogue "fontconv"
+e2e_keys C-d
+expect_screen "the screen after Ctrl-D at the first prompt" "$banner
+Eingabedatei:
+Ausgabedatei:
+fontconv: Standardeingabe: ist ein Terminal
+status=1
+\$"
+start_dialogue "fontconv"
+e2e_type 'font.bin'
+e2e_wait_for 'Ausgabedatei:'
+e2e_tmux send-keys -t "$E2E_TARGET" -l 'ended.bin' || e2e_fail "send-keys failed"
+# The first Ctrl-D hands over the name, the second ends the input.
+e2e_keys C-d C-d
+expect_screen "the screen after a name ended by Ctrl-D" "$banner
+Eingabedatei: font.bin
+Ausgabedatei: ended.bin
+status=0
+\$"
+cmp -s "$E2E_WORK/ended.bin" "$E2E_WORK/expected.bin" || e2e_fail "ended.bin is not the pixel array"
 
 # run COMMAND_LINE EXPECTED: the screen after a command that asks nothing.
 # The shell's prompt ends the expected screen, so it is complete once it matches.

@@ -1,9 +1,11 @@
-// Reading name lines: where a name ends and what is dropped with its line end.
+// Reading name lines: where a name ends and what is dropped with its line end; and where the
+// dialogue ends the prompts' line.
 #include "fontconv/dialogue.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,57 @@ TEST(NameLine, LeavesWhatFollowsTheLineUnread) {
         EXPECT_EQ(read_name_line(reader), "font.bin");
         EXPECT_EQ(std::getc(in), c.next);
         std::fclose(in);
+    }
+}
+
+// What the dialogue writes to `prompts` while it reads `bytes`.
+std::string prompts_written(const std::string& bytes, PromptLine line) {
+    std::string buffer = bytes;
+    std::FILE* in = ::fmemopen(buffer.data(), buffer.size(), "rb");
+    char* written = nullptr;
+    std::size_t written_size = 0;
+    std::FILE* prompts = ::open_memstream(&written, &written_size);
+    (void)run_dialogue(in, prompts, line);
+    std::fclose(prompts);
+    std::fclose(in);
+    std::string shown(written, written_size);
+    std::free(written);
+    return shown;
+}
+
+// The next text starts on a line of its own: a typed Enter ends the prompt's line on the
+// screen, the end of the input (Ctrl-D) does not, and fed names show nowhere.
+TEST(DialogueLine, EndedWhereNoLineEndShows) {
+    const std::string start = std::string(banner) + "\n" + input_prompt;
+    const std::string both = start + output_prompt;
+    const struct {
+        const char* what;
+        std::string bytes;
+        PromptLine line;
+        std::string prompts;
+    } cases[] = {
+        {"typed names ended with Enter", "font.bin\nout.bin\n", PromptLine::typed, both},
+        {"typed, carriage return", "font.bin\rout.bin\r", PromptLine::typed, both},
+        {"Ctrl-D at the first prompt", "", PromptLine::typed,
+         start + "\n" + output_prompt + "\n"},
+        {"Ctrl-D behind the second name", "font.bin\nout.bin", PromptLine::typed,
+         both + "\n"},
+        {"Ctrl-D behind the first name", "font.bin", PromptLine::typed,
+         start + "\n" + output_prompt + "\n"},
+        {"typed name refused after its Enter", std::string("a\0b\n", 4), PromptLine::typed,
+         start},
+        {"typed name refused without an Enter", std::string("a\0b", 3), PromptLine::typed,
+         start + "\n"},
+        {"fed names", "font.bin\nout.bin\n", PromptLine::fed, both + "\n"},
+        {"fed, empty input", "", PromptLine::fed, both + "\n"},
+        {"fed name refused", std::string("a\0b\n", 4), PromptLine::fed, start + "\n"},
+        {"unseen prompts", "", PromptLine::unseen, both},
+        {"unseen prompts, names with line ends", "font.bin\nout.bin\n", PromptLine::unseen,
+         both},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(prompts_written(c.bytes, c.line), c.prompts);
     }
 }
 
