@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -36,6 +37,17 @@ int text_stream(const viewer::CommandLine& line) {
     return stream ? STDIN_FILENO : viewer::no_stream;
 }
 
+// Typed keys are no colour text: a "-" while standard input is the terminal would read
+// them as the file and only look hung.
+std::optional<std::string> terminal_stream_complaint(const viewer::CommandLine& line) {
+    if (viewer::names_standard_input(line) && isatty(STDIN_FILENO) == 1) {
+        return viewer::terminal_stream_refusal(viewer::standard_input_name,
+                                               "Den Text liest \xAF" "ctview -\xAE aus einer Pipe, "
+                                               "etwa \xAF" "cat brief.txt | ctview -\xAE.");
+    }
+    return std::nullopt;
+}
+
 // The pages need a terminal that can show them; the filter and the exports need none.
 bool views_pages(const viewer::CommandLine& line) {
     return !line.png && !line.html && isatty(STDOUT_FILENO);
@@ -44,6 +56,10 @@ bool views_pages(const viewer::CommandLine& line) {
 int run(const viewer::CommandLine& line) {
     if (line.show_help) return viewer::write_program_text(viewer::help_text(), STDOUT_FILENO);
     if (line.show_version) return viewer::write_program_text(viewer::version_text(), STDOUT_FILENO);
+    if (const auto why = terminal_stream_complaint(line)) {
+        [[maybe_unused]] const int written = viewer::write_program_text(*why, STDERR_FILENO);
+        return viewer::exit_usage;
+    }
     if (views_pages(line)) {
         if (const auto why = viewer::unusable_terminal(std::getenv("TERM"))) {
             [[maybe_unused]] const int written = viewer::write_program_text(*why, STDERR_FILENO);

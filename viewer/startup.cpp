@@ -89,6 +89,10 @@ std::optional<std::string> unusable_terminal(const char* term) {
     return why + "Den Text ohne Farben zeigt \xAFNO_COLOR=1 ctview DATEI | cat\xAE.\n";
 }
 
+std::string terminal_stream_refusal(std::string_view name, std::string_view instead) {
+    return "ctview: " + std::string(name) + ": ist ein Terminal\n" + std::string(instead) + "\n";
+}
+
 int end_output_mode(const OutputResult& written, const SavedPalette& saved,
                     console::Console& console) {
     restore_palette(saved, console);

@@ -52,6 +52,10 @@ std::optional<int> prepare_file(std::string_view tail, console::Console& console
 // as lines of code page 437 text for standard error; none when it can.
 std::optional<std::string> unusable_terminal(const char* term);
 
+// The refusal of the standard stream `name` where it is a terminal but must be a pipe or a
+// file, with a line on what works `instead`: code page 437 lines for standard error.
+std::string terminal_stream_refusal(std::string_view name, std::string_view instead);
+
 // The end of a mode that wrote the file to standard output instead of showing it: the
 // palette as it was found, and the error report where the writing failed. Returns the exit
 // status.

@@ -1,7 +1,7 @@
 # Colour text from a stream: "ctview -", no name while standard input is a pipe, and a name
 # that as given is a FIFO or a pipe (/dev/stdin, <(...), a mkfifo file, taken before the
 # ".txt" rule) are read to their end, while the keys come from the terminal; the filter
-# reads them the same way.
+# reads them the same way. A "-" while standard input is the terminal is refused.
 set -u
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
@@ -52,5 +52,22 @@ grep -q 'unten' filter.out && e2e_fail "the filter read past 0x1A: $(cat -v filt
 printf 'Datei\r\n' >brief.txt
 printf 'Strom\r\n' | "$E2E_BUILD/ctview" brief >named.out
 grep -q 'Datei' named.out || e2e_fail "the named file was not shown: $(cat -v named.out)"
+
+# "-" while standard input is the terminal: refused at once, in every mode, for the typed
+# keys are no colour text.
+refused_terminal() {
+    e2e_stop_server
+    e2e_start_shell
+    rm -f err.txt bild.png
+    e2e_type "$1 2>err.txt; echo \"exit=\$?\""
+    e2e_wait_for_line 'exit=1'
+    [[ $(head -n 1 err.txt) == 'ctview: Standardeingabe: ist ein Terminal' ]] ||
+        e2e_fail "$1: message '$(cat err.txt)'"
+}
+refused_terminal 'ctview -'
+refused_terminal 'ctview --html - >seite.html'
+[[ -s seite.html ]] && e2e_fail "--html - from the terminal wrote a page"
+refused_terminal 'ctview --png bild.png -'
+[[ -e bild.png ]] && e2e_fail "--png - from the terminal wrote an image"
 
 echo "standard input: ok"
