@@ -5,7 +5,7 @@
 
 #include "console/model_console.h"
 #include "viewer/colour_slots.h"
-#include "viewer/loader.h"
+#include "viewer/file/loader.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

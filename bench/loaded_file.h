@@ -6,7 +6,7 @@
 
 #include "console/model_console.h"
 #include "viewer/colour_slots.h"
-#include "viewer/loader.h"
+#include "viewer/file/loader.h"
 
 namespace bench {
 

@@ -22,13 +22,13 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp437.h"
 #include "bench/loaded_file.h"
+#include "console/cp437.h"
 #include "console/model_console.h"
 #include "console/presenter.h"
 #include "viewer/colour_slots.h"
-#include "viewer/loader.h"
-#include "viewer/page_renderer.h"
+#include "viewer/file/loader.h"
+#include "viewer/render/page_renderer.h"
 #include "viewer/viewing_loop.h"
 
 namespace {

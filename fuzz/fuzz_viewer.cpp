@@ -10,11 +10,11 @@
 
 #include "console/model_console.h"
 #include "console/presenter.h"
-#include "viewer/ansi_rendition.h"
 #include "viewer/colour_slots.h"
-#include "viewer/loader.h"
-#include "viewer/page_renderer.h"
+#include "viewer/file/loader.h"
 #include "viewer/palette_panel.h"
+#include "viewer/render/filter_rendition.h"
+#include "viewer/render/page_renderer.h"
 #include "viewer/viewing_loop.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "console/console.h"
-#include "viewer/line_store.h"
-#include "viewer/slot_table.h"
+#include "viewer/file/line_store.h"
+#include "viewer/file/slot_table.h"
 
 namespace viewer {
 

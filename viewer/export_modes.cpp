@@ -3,13 +3,13 @@
 #include <variant>
 
 #include "console/model_console.h"
-#include "viewer/ansi_rendition.h"
-#include "viewer/console_font.h"
 #include "viewer/colour_slots.h"
-#include "viewer/html_rendition.h"
-#include "viewer/png_file.h"
-#include "viewer/png_rendition.h"
-#include "viewer/rendition_pieces.h"
+#include "viewer/render/console_font.h"
+#include "viewer/render/filter_rendition.h"
+#include "viewer/render/html_rendition.h"
+#include "viewer/render/png_file.h"
+#include "viewer/render/png_rendition.h"
+#include "viewer/render/rendition_windows.h"
 #include "viewer/startup.h"
 #include "viewer/viewing_loop.h"
 

@@ -1,7 +1,7 @@
 #include "viewer/filter_mode.h"
 
-#include "viewer/ansi_rendition.h"
-#include "viewer/plain_rendition.h"
+#include "viewer/render/filter_plain_rendition.h"
+#include "viewer/render/filter_rendition.h"
 
 namespace viewer {
 

@@ -2,10 +2,10 @@
 
 #include "console/cp437.h"
 #include "viewer/colour_slots.h"
+#include "viewer/file/line_store.h"
+#include "viewer/file/loader.h"
+#include "viewer/file/slot_table.h"
 #include "viewer/file_search.h"
-#include "viewer/line_store.h"
-#include "viewer/loader.h"
-#include "viewer/slot_table.h"
 #include "viewer/viewing_loop.h"
 
 namespace viewer {

@@ -8,11 +8,11 @@
 
 #include "console/console.h"
 #include "viewer/colour_slots.h"
-#include "viewer/error_stop.h"
+#include "viewer/file/error_stop.h"
+#include "viewer/file/line_store.h"
+#include "viewer/file/slot_table.h"
 #include "viewer/file_search.h"
-#include "viewer/line_store.h"
-#include "viewer/rendition_pieces.h"
-#include "viewer/slot_table.h"
+#include "viewer/render/rendition_windows.h"
 #include "viewer/stream_names.h"
 
 namespace viewer {

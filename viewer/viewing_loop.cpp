@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "console/cp437.h"
-#include "viewer/page_renderer.h"
 #include "viewer/palette_panel.h"
+#include "viewer/render/page_renderer.h"
 
 namespace viewer {
 

@@ -9,8 +9,8 @@
 
 #include "console/console.h"
 #include "console/model_console.h"
-#include "viewer/line_store.h"
-#include "viewer/slot_table.h"
+#include "viewer/file/line_store.h"
+#include "viewer/file/slot_table.h"
 
 namespace viewer {
 

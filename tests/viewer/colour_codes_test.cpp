@@ -1,4 +1,4 @@
-#include "viewer/colour_codes.h"
+#include "viewer/file/colour_codes.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/model_console.h"
-#include "viewer/loader.h"
+#include "viewer/file/loader.h"
 
 namespace viewer {
 namespace {

@@ -1,4 +1,4 @@
-#include "viewer/console_font.h"
+#include "viewer/render/console_font.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -8,7 +8,7 @@
 #include "console/cp437.h"
 #include "console/text_screen.h"
 #include "console/video_palette.h"
-#include "viewer/png_rendition.h"
+#include "viewer/render/png_rendition.h"
 
 namespace viewer {
 namespace {

@@ -1,4 +1,4 @@
-#include "viewer/html_rendition.h"
+#include "viewer/render/html_rendition.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "viewer/line_cutter.h"
+#include "viewer/file/line_cutter.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "viewer/loader.h"
+#include "viewer/file/loader.h"
 
 namespace viewer {
 namespace {

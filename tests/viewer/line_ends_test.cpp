@@ -1,4 +1,4 @@
-#include "viewer/line_ends.h"
+#include "viewer/file/line_ends.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>

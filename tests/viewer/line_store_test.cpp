@@ -1,4 +1,4 @@
-#include "viewer/line_store.h"
+#include "viewer/file/line_store.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "viewer/loader.h"
+#include "viewer/file/loader.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

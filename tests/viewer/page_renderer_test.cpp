@@ -1,4 +1,4 @@
-#include "viewer/page_renderer.h"
+#include "viewer/render/page_renderer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "viewer/parallel_pieces.h"
+#include "viewer/file/parallel_pieces.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "viewer/png_rendition.h"
+#include "viewer/render/png_rendition.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include <iterator>
 
 #include "viewer/export_modes.h"
-#include "viewer/page_renderer.h"
+#include "viewer/render/page_renderer.h"
 #include "viewer/startup.h"
 #include "viewer/viewing_loop.h"
 

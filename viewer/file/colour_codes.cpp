@@ -1,0 +1,21 @@
+#include "viewer/file/colour_codes.h"
+
+namespace viewer {
+
+int attribute_digit_value(const char* digit) {
+    if (!digit) return 0;
+    const char c = *digit;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return 0;
+}
+
+int colour_after(std::string_view line, int colour, const SlotTable& slots) {
+    scan_codes(
+        line, [](std::string_view) {},
+        [&](const ColourCode& code) { colour = selected_attribute(code, slots).value_or(colour); });
+    return colour;
+}
+
+}  // namespace viewer

@@ -1,0 +1,188 @@
+#include "viewer/file/line_cutter.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "viewer/file/block_bits.h"
+#include "viewer/file/colour_codes.h"
+#include "viewer/file/slot_table.h"
+
+namespace viewer {
+
+namespace {
+
+// How many blocks a piece cuts between two looks at whether it is still wanted.
+constexpr std::size_t blocks_between_looks = 64;
+constexpr std::size_t shortest_typical_line = 32;
+
+std::uint64_t bits_of_byte(const char* at, unsigned char byte) {
+    return block_bits(at, [byte](Bytes16 bytes) { return bytes == byte; });
+}
+
+constexpr auto attribute_byte = static_cast<unsigned char>(attribute_marker);
+constexpr auto definition_byte = static_cast<unsigned char>(definition_marker);
+
+// The markers and the end of data, which are rare: a block without them is cut faster.
+std::uint64_t rare_bits(const char* at) {
+    return block_bits(at, [](Bytes16 bytes) {
+        return (bytes == attribute_byte) | (bytes == definition_byte) | (bytes == 0x1A);
+    });
+}
+
+// The bits below bit `bit`.
+std::uint64_t bits_below(std::size_t bit) {
+    return bit >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bit) - 1;
+}
+
+ReservedAttributes reserved_bit(int attribute) {
+    return attribute >= 1 && attribute <= slot_count ? ReservedAttributes{1} << attribute : 0;
+}
+
+class PieceCutter {
+public:
+    PieceCutter(std::string_view all, PieceBounds bounds, LineEndRule rule)
+        : data_(all.data()), end_(bounds.end), start_(bounds.begin), rule_(rule) {
+        cut_.lines = LinePiece((bounds.end - bounds.begin) / shortest_typical_line + 1);
+    }
+
+    PieceCut run(std::size_t index, PieceStops& stops) {
+        std::size_t blocks = 0;
+        for (std::size_t at = start_; at < end_; at += block_size) {
+            if (!cut_block(at)) {
+                if (cut_.end != PieceCut::End::piece_end) stops.stop_after(index);
+                return std::move(cut_);
+            }
+            if (++blocks % blocks_between_looks == 0 && stops.stopped(index)) {
+                cut_.end = PieceCut::End::abandoned;
+                return std::move(cut_);
+            }
+        }
+        if (start_ < end_) {
+            // Only the file's last line ends without a line end; the caller knows which
+            // piece holds it.
+            cut_.ragged = true;
+            add_line(end_);
+        }
+        return std::move(cut_);
+    }
+
+private:
+    // Cuts the lines that end in the block at `at`; false when the piece ends there.
+    bool cut_block(std::size_t at) {
+        const std::size_t length = std::min(block_size, end_ - at);
+        const char* block = data_ + at;
+        if (length < block_size) {
+            // The bits come from a copy, padded with bytes that no rule looks at.
+            std::memset(tail_, 0, sizeof tail_);
+            std::memcpy(tail_, block, length);
+            block = tail_;
+        }
+        const std::uint64_t valid = bits_below(length);
+        std::uint64_t ends = bits_of_byte(block, static_cast<unsigned char>(rule_.end)) & valid;
+        std::uint64_t codes = 0;
+        std::uint64_t definitions = 0;
+        std::size_t limit = end_;
+        bool data_ends = false;
+        if (const std::uint64_t rare = rare_bits(block) & valid; rare != 0) {
+            std::uint64_t in_data = rare;
+            if (const std::uint64_t eod = bits_of_byte(block, 0x1A) & valid; eod != 0) {
+                const auto first = static_cast<std::size_t>(std::countr_zero(eod));
+                ends &= bits_below(first);
+                in_data &= bits_below(first);
+                limit = at + first;
+                data_ends = true;
+            }
+            const std::uint64_t attributes = bits_of_byte(block, attribute_byte) & in_data;
+            definitions = in_data & ~attributes;
+            codes = in_data;
+            reserve_codes(at, attributes, limit);
+        }
+
+        for (; ends != 0; ends &= ends - 1) {
+            const auto bit = static_cast<std::size_t>(std::countr_zero(ends));
+            const std::size_t end = at + bit;
+            // Taken already as the line feed of a line end, if the bytes changed under us.
+            if (end < start_) continue;
+            const bool marked = pending_mark_ || (codes & bits_below(bit)) != 0;
+            const bool defines = pending_definition_ || (definitions & bits_below(bit)) != 0;
+            codes &= ~bits_below(bit + 1);
+            definitions &= ~bits_below(bit + 1);
+            pending_mark_ = marked;
+            pending_definition_ = defines;
+            if (!add_line(end)) return false;
+            start_ = rule_.next_start(data_, end, end_);
+        }
+        pending_mark_ = pending_mark_ || codes != 0;
+        pending_definition_ = pending_definition_ || definitions != 0;
+
+        if (data_ends) {
+            cut_.end = PieceCut::End::data_end;
+            cut_.data_end = limit;
+            if (start_ < limit && !add_line(limit)) return false;
+            return false;
+        }
+        // A line that has gone on for more than the longest is known to be too long now,
+        // wherever it may end.
+        const std::size_t scanned = at + length;
+        if (start_ < scanned && scanned - start_ > longest_line) {
+            cut_.end = PieceCut::End::long_line;
+            return false;
+        }
+        return true;
+    }
+
+    // Every 0xA1 opens an attribute code here, also one inside a colour definition, which
+    // this scan does not know; the code's digit is consumed with it, even a 0xA1. A code at
+    // a line end has the line end or nothing for its digit, which names no attribute.
+    void reserve_codes(std::size_t at, std::uint64_t attributes, std::size_t limit) {
+        for (; attributes != 0; attributes &= attributes - 1) {
+            const std::size_t code = at + static_cast<std::size_t>(std::countr_zero(attributes));
+            if (code == consumed_digit_) continue;
+            consumed_digit_ = code + 1;
+            const char* const digit = code + 1 < limit ? data_ + code + 1 : nullptr;
+            cut_.reserved |= reserved_bit(attribute_digit_value(digit));
+        }
+    }
+
+    // Adds the line from start_ to `end`; false when it is too long.
+    bool add_line(std::size_t end) {
+        const std::size_t length = end - start_;
+        if (length > longest_line) {
+            cut_.end = PieceCut::End::long_line;
+            return false;
+        }
+        cut_.lines.add_line(start_, length, pending_mark_);
+        if (pending_definition_ && !cut_.lines.definitions().full()) {
+            collect_definitions(std::string_view(data_ + start_, length), cut_.lines.definitions());
+        }
+        pending_mark_ = pending_definition_ = false;
+        return true;
+    }
+
+    const char* data_;
+    std::size_t end_;              // of the piece
+    std::size_t start_;            // where the next line begins
+    LineEndRule rule_;
+    bool pending_mark_ = false;    // the bytes of the line before this block hold a marker
+    bool pending_definition_ = false;  // ... an 0xA2
+    std::size_t consumed_digit_ = SIZE_MAX;  // the digit of the last attribute code
+    char tail_[block_size] = {};
+    PieceCut cut_;
+};
+
+}  // namespace
+
+void PieceStops::stop_after(std::size_t piece) {
+    std::size_t first = first_.load(std::memory_order_relaxed);
+    while (piece < first && !first_.compare_exchange_weak(first, piece, std::memory_order_relaxed)) {
+    }
+}
+
+PieceCut cut_piece(std::string_view all, PieceBounds bounds, LineEndRule rule,
+                   std::size_t index, PieceStops& stops) {
+    PieceCutter cutter(all, bounds, rule);
+    return cutter.run(index, stops);
+}
+
+}  // namespace viewer

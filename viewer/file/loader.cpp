@@ -1,0 +1,224 @@
+#include "viewer/file/loader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "viewer/file/line_cutter.h"
+#include "viewer/file/line_ends.h"
+#include "viewer/file/mapped_file.h"
+#include "viewer/file/parallel_pieces.h"
+
+namespace viewer {
+
+namespace {
+
+// A file that is not mapped is read in pieces of this size.
+constexpr std::size_t read_piece = std::size_t{256} << 10;
+// A file is cut on several threads once each of them gets at least this much of it:
+// below that, starting them costs more than they save.
+constexpr std::size_t least_piece_bytes = std::size_t{2} << 20;
+
+void reserve_attributes(ReservedAttributes reserved, SlotTable& slots) {
+    for (int attribute = 1; attribute <= slot_count; ++attribute) {
+        if ((reserved >> attribute & 1) == 0 || slots.entry(attribute) == reserved_mark) {
+            continue;
+        }
+        // Through a temporary: assigned straight from the view, GCC 12 warns of an overlap.
+        slots.entry(attribute) = std::string(reserved_mark);
+    }
+}
+
+ErrorStop system_error(int code, const std::string& path) {
+    return ErrorStop{read_error_number(code, path), location_in(path)};
+}
+
+struct FileCloser {
+    int fd = -1;
+    ~FileCloser() {
+        if (fd >= 0) close(fd);
+    }
+};
+
+// Splits `data` into about `count` pieces of about equal size, each ending after a line end.
+// A split point inside a too-long line has no line end near it and is left out: the line
+// stops the load anyway, so no search runs on through it.
+std::vector<PieceBounds> split_at_line_ends(std::string_view data, std::size_t count,
+                                            LineEndRule rule) {
+    std::vector<PieceBounds> pieces;
+    std::size_t begin = 0;
+    for (std::size_t i = 1; i < count; ++i) {
+        const std::size_t near = std::max(begin, data.size() / count * i);
+        const std::size_t end = after_line_end_near(data, near, longest_line + 1, rule);
+        if (end == std::string_view::npos) continue;
+        if (end >= data.size()) break;
+        pieces.push_back({begin, end});
+        begin = end;
+    }
+    pieces.push_back({begin, data.size()});
+    return pieces;
+}
+
+struct CutOutcome {
+    std::optional<ErrorStop> stop;
+    // Some piece did not end where the split saw a line end: the bytes changed meanwhile.
+    bool changed = false;
+};
+
+// Cuts all the store's bytes, in `count` pieces at once where there is more than one, and
+// reserves the attributes of their codes. The result is that of one cut from start to end,
+// unless the bytes change under it.
+CutOutcome cut_lines(LineStore& lines, SlotTable& slots, const std::string& name,
+                     std::size_t count) {
+    const std::string_view all = lines.arena();
+    const LineEndRule rule = line_end_rule_of(all, longest_line);
+    const std::vector<PieceBounds> bounds = split_at_line_ends(all, count, rule);
+    PieceStops stops(bounds.size());
+    std::vector<PieceCut> cuts(bounds.size());
+    run_pieces(bounds.size(),
+               [&](std::size_t i) { cuts[i] = cut_piece(all, bounds[i], rule, i, stops); });
+
+    CutOutcome outcome;
+    ReservedAttributes reserved = 0;
+    std::size_t lines_before = 0;
+    std::vector<LinePiece> pieces;
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+        PieceCut& cut = cuts[i];
+        // Only a piece after one that ended the data or the load is abandoned.
+        if (cut.end == PieceCut::End::abandoned) break;
+        reserved |= cut.reserved;
+        if (cut.end == PieceCut::End::long_line) {
+            const std::size_t line = lines_before + cut.lines.count() + 1;
+            outcome.stop = ErrorStop{error_long_line, location_in(name) + ", line " + std::to_string(line)};
+            return outcome;
+        }
+        lines_before += cut.lines.count();
+        outcome.changed |= cut.ragged && i + 1 < cuts.size();
+        pieces.push_back(std::move(cut.lines));
+        if (cut.end == PieceCut::End::data_end) {
+            lines.bytes().set_size(cut.data_end);
+            break;
+        }
+    }
+    reserve_attributes(reserved, slots);
+    lines.join(pieces);
+    return outcome;
+}
+
+// The file's content is the same as when `before` was taken, as far as the system tells.
+bool same_version(const struct stat& before, const struct stat& after) {
+    return before.st_size == after.st_size && before.st_mtim.tv_sec == after.st_mtim.tv_sec &&
+           before.st_mtim.tv_nsec == after.st_mtim.tv_nsec &&
+           before.st_ctim.tv_sec == after.st_ctim.tv_sec &&
+           before.st_ctim.tv_nsec == after.st_ctim.tv_nsec;
+}
+
+// Reads the open file `fd` whole into the store, up to the first 0x1A, and cuts it.
+std::optional<ErrorStop> read_lines(int fd, const struct stat& info, const std::string& path,
+                                    LineStore& lines, SlotTable& slots) {
+    // One byte beyond the size the file claims lets the end be seen without a regrowth.
+    LineArena bytes(S_ISREG(info.st_mode) && info.st_size > 0
+                        ? static_cast<std::size_t>(info.st_size) + 1
+                        : read_piece);
+    LongLineWatch watch(longest_line);
+    for (;;) {
+        if (bytes.size() == bytes.capacity()) bytes.grow(bytes.capacity() * 2);
+        const std::size_t filled = bytes.size();
+        const ssize_t got =
+            read(fd, bytes.data() + filled, std::min(read_piece, bytes.capacity() - filled));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return system_error(errno, path);
+        bytes.set_size(filled + static_cast<std::size_t>(got));
+        if (got == 0 || std::memchr(bytes.data() + filled, static_cast<unsigned char>(end_of_data),
+                                    static_cast<std::size_t>(got)) != nullptr) {
+            break;
+        }
+        // The cut finds the line and reports it, as it would in the whole stream.
+        if (watch.too_long(bytes.view())) break;
+    }
+    lines = LineStore(std::move(bytes));
+    return cut_lines(lines, slots, path, piece_count(lines.arena().size(), least_piece_bytes)).stop;
+}
+
+// Maps a regular file, which costs neither fresh memory nor a copy, and cuts its lines. The
+// file may change while it is cut: the cut then is loaded again, once.
+std::optional<ErrorStop> load_mapped_lines(int fd, struct stat info, const std::string& path,
+                                           LineStore& lines, SlotTable& slots) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!S_ISREG(info.st_mode) || info.st_size <= 0 ||
+            static_cast<std::uintmax_t>(info.st_size) > SIZE_MAX) {
+            return read_lines(fd, info, path, lines, slots);
+        }
+        auto file = map_file(fd, static_cast<std::size_t>(info.st_size));
+        if (!file) return read_lines(fd, info, path, lines, slots);
+        LineStore cut{LineArena(std::move(*file))};
+        SlotTable cut_slots;
+        const std::size_t size = cut.arena().size();
+        CutOutcome outcome = cut_lines(cut, cut_slots, path, piece_count(size, least_piece_bytes));
+        struct stat after {};
+        if (fstat(fd, &after) != 0) return system_error(errno, path);
+        if (!outcome.changed && same_version(info, after)) {
+            lines = std::move(cut);
+            slots = cut_slots;
+            return std::move(outcome.stop);
+        }
+        info = after;
+    }
+    return ErrorStop{error_changing_file, location_in(path)};
+}
+
+// Maps a regular file and reads anything else.
+std::optional<ErrorStop> load_lines(int fd, const std::string& path, LineStore& lines,
+                                    SlotTable& slots) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0) return system_error(errno, path);
+    if (S_ISDIR(info.st_mode)) return system_error(EISDIR, path);
+    return load_mapped_lines(fd, info, path, lines, slots);
+}
+
+}  // namespace
+
+std::optional<ErrorStop> load_bytes(std::string data, const std::string& name, LineStore& lines,
+                                    SlotTable& slots, std::size_t pieces) {
+    try {
+        LineArena arena(data.size());
+        if (!data.empty()) std::memcpy(arena.data(), data.data(), data.size());
+        arena.set_size(data.size());
+        lines = LineStore(std::move(arena));
+        return cut_lines(lines, slots, name, std::max<std::size_t>(pieces, 1)).stop;
+    } catch (const std::bad_alloc&) {
+        return ErrorStop{error_out_of_memory, location_in(name)};
+    }
+}
+
+std::optional<ErrorStop> load_stream(int fd, const std::string& name, LineStore& lines,
+                                     SlotTable& slots) {
+    try {
+        return load_lines(fd, name, lines, slots);
+    } catch (const std::bad_alloc&) {
+        return ErrorStop{error_out_of_memory, location_in(name)};
+    }
+}
+
+std::optional<ErrorStop> load_file(const std::string& path, LineStore& lines, SlotTable& slots) {
+    if (path.find_first_of("*?") != std::string::npos) {
+        return ErrorStop{error_wildcard_name, location_in(path)};
+    }
+    try {
+        FileCloser file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+        if (file.fd < 0) return system_error(errno, path);
+        return load_lines(file.fd, path, lines, slots);
+    } catch (const std::bad_alloc&) {
+        return ErrorStop{error_out_of_memory, location_in(path)};
+    }
+}
+
+}  // namespace viewer

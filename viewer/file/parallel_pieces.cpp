@@ -1,0 +1,53 @@
+#include "viewer/file/parallel_pieces.h"
+
+#include <algorithm>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace viewer {
+
+namespace {
+
+// More threads than this only add the cost of starting them.
+constexpr std::size_t most_pieces = 16;
+
+}  // namespace
+
+std::size_t piece_count(std::size_t bytes, std::size_t least_bytes) {
+    const std::size_t cores = std::max<std::size_t>(1, std::thread::hardware_concurrency());
+    const std::size_t worth = least_bytes > 0 ? bytes / least_bytes : 1;
+    return std::clamp<std::size_t>(worth, 1, std::min(cores, most_pieces));
+}
+
+void run_pieces(std::size_t count, const std::function<void(std::size_t)>& work) {
+    std::exception_ptr failure;
+    std::mutex failure_lock;
+    auto guarded = [&](std::size_t piece) {
+        try {
+            work(piece);
+        } catch (...) {
+            const std::lock_guard<std::mutex> hold(failure_lock);
+            if (!failure) failure = std::current_exception();
+        }
+    };
+
+    std::vector<std::thread> threads;
+    std::vector<std::size_t> left_over;
+    threads.reserve(count);
+    for (std::size_t piece = 1; piece < count; ++piece) {
+        try {
+            threads.emplace_back(guarded, piece);
+        } catch (const std::system_error&) {
+            left_over.push_back(piece);
+        }
+    }
+    if (count > 0) guarded(0);
+    for (const std::size_t piece : left_over) guarded(piece);
+    for (std::thread& thread : threads) thread.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace viewer

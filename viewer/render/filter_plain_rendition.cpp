@@ -1,0 +1,12 @@
+#include "viewer/render/filter_plain_rendition.h"
+
+namespace viewer {
+
+OutputResult write_plain_rendition(const LineStore& lines, const SlotTable& slots, int fd) {
+    OutputResult result;
+    render_in_windows(lines, slots, PlainStyle{}, descriptor_sink(fd, result),
+                      rendition_layout(lines.arena().size()));
+    return result;
+}
+
+}  // namespace viewer

@@ -1,0 +1,91 @@
+// The file as text for other programs: when standard output is no terminal, every line is
+// written as UTF-8 with 24-bit colour escapes, so that pagers, grep and any terminal show
+// it as the screen would. Codes are consumed as the page renderer consumes them in a coded
+// line; the colour in force runs on from line to line, yet every line opens with its colour
+// and ends with a reset, so that each one stands alone for line-based tools. Lines are
+// neither cut nor wrapped.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "viewer/file/block_bits.h"
+#include "viewer/file/line_store.h"
+#include "viewer/file/slot_table.h"
+#include "viewer/render/colour_rendition.h"
+#include "viewer/render/rendition_windows.h"
+
+namespace viewer {
+
+inline constexpr std::string_view reset_escape = "\x1b[0m";
+
+// The escape "ESC[38;2;R;G;Bm" that selects one attribute's colour.
+struct ColourEscape {
+    char bytes[20] = {};
+    std::uint8_t length = 0;
+    std::uint32_t rgb = 0;  // 0xRRGGBB, to tell equal colours apart from equal attributes
+
+    std::string_view text() const { return {bytes, length}; }
+};
+
+using AttributeEscapes = std::array<ColourEscape, attribute_count>;
+
+ColourEscape colour_escape(console::Rgb6 colour);
+
+// The colours that attributes 0..15 show now, through the console's palette registers and
+// DAC; read after slot assignment, they hold the file's own colours.
+AttributeEscapes attribute_escapes(console::Console& console);
+
+// Lines as UTF-8 with 24-bit colour escapes: each line opens with its colour, also a line
+// without glyphs, and ends with a reset.
+class AnsiStyle {
+public:
+    // Implicit, so that the escapes themselves stand for their style.
+    AnsiStyle(const AttributeEscapes& escapes) : escapes_(&escapes) {}
+
+    static constexpr std::size_t colour_room = sizeof(ColourEscape::bytes);
+    static constexpr std::size_t line_room = colour_room + reset_escape.size() + 1;
+    static constexpr std::size_t longest_glyph = 3;
+
+    // The bytes that are no plain ASCII: their glyph is not the byte itself.
+    static std::uint64_t special_bytes(const char* chunk) {
+        return block_bits(chunk, [](Bytes16 bytes) { return bytes - 0x20 > 0x5E; });
+    }
+    static std::string_view glyph(std::uint8_t byte);
+
+    std::uint32_t rgb(int attribute) const { return escape(attribute).rgb; }
+    char* change_colour(int attribute, bool first, char* out) const;
+    char* open_line(LineNumber, char* out) const { return out; }
+    char* end_line(bool shown, int opening, char* out) const;
+
+private:
+    const ColourEscape& escape(int attribute) const {
+        return (*escapes_)[static_cast<std::size_t>(attribute)];
+    }
+
+    const AttributeEscapes* escapes_;
+};
+
+using AnsiRendition = ColourRendition<AnsiStyle>;
+
+inline bool render_in_windows(const LineStore& lines, const SlotTable& slots,
+                              const AttributeEscapes& escapes, const RenditionSink& sink,
+                              RenditionLayout layout) {
+    return render_in_windows(lines, slots, AnsiStyle(escapes), sink, layout);
+}
+
+// Renders lines 1..n of `lines` into `sink`, on several threads at once when the file is
+// large, the pieces handed on in order. Returns false when the sink stopped it.
+bool render_file(const LineStore& lines, const SlotTable& slots, const AttributeEscapes& escapes,
+                 const RenditionSink& sink);
+
+// Renders the file to the open descriptor `fd`. Expects SIGPIPE to be ignored, so that a
+// closed pipe shows as EPIPE.
+OutputResult write_rendition(const LineStore& lines, const SlotTable& slots,
+                             const AttributeEscapes& escapes, int fd);
+
+}  // namespace viewer

@@ -1,0 +1,163 @@
+#include "viewer/render/html_rendition.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+#include "console/cp437.h"
+#include "viewer/file/colour_codes.h"
+
+namespace viewer {
+
+namespace {
+
+constexpr std::string_view run_end = "</span>";
+constexpr std::string_view new_printed_page = "</span><span class=pg>";
+
+char* append(std::string_view text, char* out) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+// The entity for a byte that HTML reads, or nothing.
+std::string_view entity_of(std::uint8_t byte) {
+    switch (byte) {
+        case '<': return "&lt;";
+        case '>': return "&gt;";
+        case '&': return "&amp;";
+        case '"': return "&quot;";
+        case '\'': return "&#39;";
+        default: return {};
+    }
+}
+
+// Code page 437 text as the page's UTF-8, escaped.
+std::string html_text(std::string_view bytes) {
+    std::string out;
+    for (const char byte : bytes) out += HtmlStyle::glyph(static_cast<std::uint8_t>(byte));
+    return out;
+}
+
+std::string hex_colour(std::uint32_t rgb) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(rgb & 0xFFFFFF));
+    return text;
+}
+
+// The lowest attribute that shows the same colour as `attribute`.
+int class_attribute(const AttributeColours& colours, int attribute) {
+    int lowest = 0;
+    while (colours[static_cast<std::size_t>(lowest)] != colours[static_cast<std::size_t>(attribute)]) {
+        ++lowest;
+    }
+    return lowest;
+}
+
+constexpr std::string_view document_head =
+    "<!DOCTYPE html>\n"
+    "<html lang=\"de\">\n"
+    "<head>\n"
+    "<meta charset=\"utf-8\">\n"
+    "<meta name=\"viewport\" content=\"width=device-width\">\n";
+
+// Line height 1 lets the box-drawing and block glyphs of the monospace fonts meet the rows
+// above and below them, as on the screen.
+constexpr std::string_view page_style =
+    "html,body{margin:0;background:#000}\n"
+    "pre{margin:0;padding:8px;width:80ch;color:#aaaaaa;"
+    "font:16px/1 \"DejaVu Sans Mono\",\"Liberation Mono\",\"Noto Sans Mono\",Menlo,Consolas,"
+    "monospace}\n"
+    "@media print{html,body{-webkit-print-color-adjust:exact;print-color-adjust:exact}"
+    ".pg{display:block;break-after:page}.pg:last-child{break-after:auto}}\n";
+
+}  // namespace
+
+AttributeColours attribute_colours(const AttributeEscapes& escapes) {
+    AttributeColours colours{};
+    for (std::size_t a = 0; a < colours.size(); ++a) colours[a] = escapes[a].rgb;
+    return colours;
+}
+
+HtmlStyle::HtmlStyle(const AttributeColours& colours) : colours_(colours) {
+    for (int a = 0; a < attribute_count; ++a) {
+        const std::string opening = "<span class=" + class_of(a) + ">";
+        Opening& first = first_[index(a)];
+        first.length = static_cast<std::uint8_t>(append(opening, first.bytes) - first.bytes);
+        Opening& changed = changed_[index(a)];
+        char* const end = append(opening, append(run_end, changed.bytes));
+        changed.length = static_cast<std::uint8_t>(end - changed.bytes);
+    }
+}
+
+std::string_view HtmlStyle::glyph(std::uint8_t byte) {
+    const std::string_view entity = entity_of(byte);
+    return entity.empty() ? console::cp437_glyph_utf8(byte) : entity;
+}
+
+std::string HtmlStyle::class_of(int attribute) const {
+    return "c" + std::to_string(class_attribute(colours_, attribute));
+}
+
+char* HtmlStyle::change_colour(int attribute, bool first, char* out) const {
+    const Opening& opening = (first ? first_ : changed_)[index(attribute)];
+    std::memcpy(out, opening.bytes, sizeof opening.bytes);
+    return out + opening.length;
+}
+
+char* HtmlStyle::open_line(LineNumber number, char* out) const {
+    if (number > 1 && (number - 1) % printed_page_lines == 0) return append(new_printed_page, out);
+    return out;
+}
+
+char* HtmlStyle::end_line(bool shown, int, char* out) const {
+    if (shown) out = append(run_end, out);
+    *out++ = '\n';
+    return out;
+}
+
+std::bitset<attribute_count> colours_in_use(const LineStore& lines, const SlotTable& slots) {
+    std::bitset<attribute_count> in_use;
+    in_use.set(first_colour);
+    for (LineNumber i = lines.last_marked_line_before(lines.count() + 1); i > 0;
+         i = lines.last_marked_line_before(i)) {
+        scan_codes(lines.line(i), [](std::string_view) {}, [&](const ColourCode& code) {
+            if (auto colour = selected_attribute(code, slots)) {
+                in_use.set(static_cast<std::size_t>(*colour));
+            }
+        });
+    }
+    return in_use;
+}
+
+std::string html_opening(std::string_view name, const AttributeColours& colours,
+                         std::bitset<attribute_count> in_use) {
+    const HtmlStyle style(colours);
+    std::string head(document_head);
+    // The name comes from the system, in UTF-8 where it is valid, as the viewer reads it.
+    head += "<title>" + html_text(console::cp437_from_utf8(name)) + "</title>\n<style>\n";
+    head += page_style;
+    std::bitset<attribute_count> written;
+    for (int a = 0; a < attribute_count; ++a) {
+        const int shown = class_attribute(colours, a);
+        if (!in_use.test(static_cast<std::size_t>(a)) || written.test(static_cast<std::size_t>(shown))) {
+            continue;
+        }
+        written.set(static_cast<std::size_t>(shown));
+        head += "." + style.class_of(a) + "{color:" +
+                hex_colour(colours[static_cast<std::size_t>(a)]) + "}\n";
+    }
+    head += "</style>\n</head>\n<body>\n<pre><span class=pg>";
+    return head;
+}
+
+std::string_view html_closing() { return "</span></pre>\n</body>\n</html>\n"; }
+
+bool render_html(std::string_view name, const LineStore& lines, const SlotTable& slots,
+                 const AttributeColours& colours, const RenditionSink& sink) {
+    if (!sink(html_opening(name, colours, colours_in_use(lines, slots)))) return false;
+    const bool complete = render_in_windows(lines, slots, HtmlStyle(colours), sink,
+                                            rendition_layout(lines.arena().size()));
+    return complete && sink(html_closing());
+}
+
+}  // namespace viewer

@@ -1,0 +1,88 @@
+// The file as a web page for publishing: one standalone HTML5 document, without script
+// or anything fetched, that holds the whole file as one <pre> of lines, black behind them,
+// 80 columns wide. The colour walk is the filter's: each run of one colour is a <span>
+// whose class names the colour, no run crosses a line end, and every byte shows as its
+// code page 437 glyph, the five that HTML reads ("<", ">", "&" and both quotes) escaped,
+// so that a file holding "<script>" shows that text. Printed, every 25 lines start a page.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "viewer/file/line_store.h"
+#include "viewer/file/slot_table.h"
+#include "viewer/render/colour_rendition.h"
+#include "viewer/render/filter_rendition.h"
+#include "viewer/render/rendition_windows.h"
+
+namespace viewer {
+
+// Lines printed on one page, as the screen shows them.
+inline constexpr LineNumber printed_page_lines = 25;
+
+// 0xRRGGBB of attributes 0..15.
+using AttributeColours = std::array<std::uint32_t, attribute_count>;
+
+AttributeColours attribute_colours(const AttributeEscapes& escapes);
+
+// Lines as spans of the page's colour classes. Attributes of one colour share the class of
+// the lowest of them.
+class HtmlStyle {
+public:
+    explicit HtmlStyle(const AttributeColours& colours);
+
+    static constexpr std::size_t colour_room = 24;
+    // A new printed page before the line, and the closing of its last run after it.
+    static constexpr std::size_t line_room = 32;
+    static constexpr std::size_t longest_glyph = 6;
+
+    // The bytes outside plain ASCII, and those that HTML reads.
+    static std::uint64_t special_bytes(const char* chunk) {
+        return block_bits(chunk, [](Bytes16 bytes) {
+            return (bytes - 0x20 > 0x5E) | (bytes == '<') | (bytes == '>') | (bytes == '&') |
+                   (bytes == '"') | (bytes == '\'');
+        });
+    }
+    static std::string_view glyph(std::uint8_t byte);
+
+    std::uint32_t rgb(int attribute) const { return colours_[index(attribute)]; }
+    char* change_colour(int attribute, bool first, char* out) const;
+    char* open_line(LineNumber number, char* out) const;
+    char* end_line(bool shown, int opening, char* out) const;
+
+    // The class that shows `attribute`: "c" and the lowest attribute of its colour.
+    std::string class_of(int attribute) const;
+
+private:
+    struct Opening {
+        char bytes[colour_room] = {};
+        std::uint8_t length = 0;
+    };
+
+    static std::size_t index(int attribute) { return static_cast<std::size_t>(attribute); }
+
+    AttributeColours colours_;
+    std::array<Opening, attribute_count> first_;    // "<span class=cK>"
+    std::array<Opening, attribute_count> changed_;  // "</span><span class=cK>"
+};
+
+// The attributes the file's text can show: 15, where text stands before any code, and
+// every one that a code sets.
+std::bitset<attribute_count> colours_in_use(const LineStore& lines, const SlotTable& slots);
+
+// The document up to the first line: its head with the title `name` (the file's name as
+// the system gives it) and a class for each colour of `in_use`.
+std::string html_opening(std::string_view name, const AttributeColours& colours,
+                         std::bitset<attribute_count> in_use);
+// The rest of the document after the last line.
+std::string_view html_closing();
+
+// Renders the whole document for the file into `sink`; returns false when it stopped.
+bool render_html(std::string_view name, const LineStore& lines, const SlotTable& slots,
+                 const AttributeColours& colours, const RenditionSink& sink);
+
+}  // namespace viewer
