@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 
+#include "viewer/stream_names.h"
+
 namespace viewer {
 
 namespace {
@@ -53,7 +55,8 @@ constexpr std::array rules{
     OptionRule{"--help", "", "diese Hilfe", set_help},
     OptionRule{"--version", "", "Name und Version", set_version},
     OptionRule{"--html", "", "die ganze Datei als Webseite auf die Standardausgabe", set_html},
-    OptionRule{"--png", "BILD", "eine Bildschirmseite als PNG-Bild in die Datei BILD", set_png},
+    OptionRule{"--png", "BILD", "eine Seite als PNG-Bild in BILD (-: die Standardausgabe)",
+               set_png},
     OptionRule{"--page", "N", "mit --png: die Seite, die N-1mal Bild ab zeigt (sonst 1)", set_page},
     OptionRule{"--font", "SCHRIFT", "mit --png: die 8x16-Schrift (sonst die der Konsole)",
                set_font},
@@ -142,7 +145,7 @@ std::string command_tail(const std::vector<std::string>& name_words) {
 }
 
 bool names_standard_input(const CommandLine& line) {
-    return line.name_words.size() == 1 && line.name_words.front() == "-";
+    return line.name_words.size() == 1 && line.name_words.front() == stream_word;
 }
 
 }  // namespace viewer

@@ -38,12 +38,18 @@ int text_stream(const viewer::CommandLine& line) {
 }
 
 // Typed keys are no colour text: a "-" while standard input is the terminal would read
-// them as the file and only look hung.
+// them as the file and only look hung. A "-" for the image is standard output.
 std::optional<std::string> terminal_stream_complaint(const viewer::CommandLine& line) {
     if (viewer::names_standard_input(line) && isatty(STDIN_FILENO) == 1) {
         return viewer::terminal_stream_refusal(viewer::standard_input_name,
                                                "Den Text liest \xAF" "ctview -\xAE aus einer Pipe, "
                                                "etwa \xAF" "cat brief.txt | ctview -\xAE.");
+    }
+    // An image is no text for a terminal to show.
+    if (line.png && *line.png == viewer::stream_word && isatty(STDOUT_FILENO) == 1) {
+        return viewer::terminal_stream_refusal(viewer::standard_output_name,
+                                               "Das Bild schreibt \xAF" "ctview --png - DATEI > "
+                                               "bild.png\xAE in eine Datei.");
     }
     return std::nullopt;
 }

@@ -64,6 +64,24 @@ ctview --png array.png --font font.arr bild.txt 2>stderr.txt ||
     e2e_fail "the pixel array font failed: $(cat stderr.txt)"
 python3 "$pixels" same bild.png array.png || e2e_fail "the pixel array gives another image"
 
+# "-" is standard output: the same image, no file named "-"; a full disk there is a report.
+ctview --png - --font font.bin bild.txt >piped.png 2>stderr.txt ||
+    e2e_fail "--png - failed: $(cat stderr.txt)"
+python3 "$pixels" same bild.png piped.png || e2e_fail "--png - gives another image"
+[[ -e - ]] && e2e_fail "--png - wrote a file named -"
+ctview --png - --font font.bin bild.txt >/dev/full 2>stderr.txt
+e2e_expect_equal "--png - to a full disk: status" 1 "$?"
+[[ $(cat stderr.txt) == "Error 61 in Standardausgabe" ]] ||
+    e2e_fail "--png - to a full disk: report '$(cat stderr.txt)'"
+# Standard output the terminal: refused, nothing written.
+e2e_start_shell
+e2e_type "ctview --png - --font font.bin bild.txt 2>err.txt; echo \"exit=\$?\""
+e2e_wait_for_line 'exit=1'
+[[ $(head -n 1 err.txt) == 'ctview: Standardausgabe: ist ein Terminal' ]] ||
+    e2e_fail "--png - on the terminal: message '$(cat err.txt)'"
+e2e_shows 'PNG' && e2e_fail "--png - wrote the image on the terminal"
+e2e_stop_server
+
 # Failures: a message, status 1, the image as it was, no file left beside it.
 printf 'alt' >alt.png
 for font in bild.txt fehlt.psf; do

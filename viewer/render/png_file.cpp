@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "viewer/stream_names.h"
 
 namespace viewer {
 
@@ -128,6 +129,13 @@ int write_and_close(const ScreenImage& image, int fd, const std::string& target,
 }  // namespace
 
 std::optional<ErrorStop> write_png_file(const ScreenImage& image, const std::string& path) {
+    if (path == stream_word) {
+        // A copy of the descriptor, so that closing the stream leaves standard output open.
+        const int fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+        const int code = fd < 0 ? errno : write_and_close(image, fd, path, false);
+        if (code == 0) return std::nullopt;
+        return output_error_stop(code, standard_output_name);
+    }
     if (names_no_plain_file(path)) {
         const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
         if (fd < 0) return output_error_stop(errno, path);

@@ -13,6 +13,7 @@
 
 namespace viewer {
 
+// The path "-" is standard output.
 std::optional<ErrorStop> write_png_file(const ScreenImage& image, const std::string& path);
 
 }  // namespace viewer
