@@ -1,5 +1,7 @@
 #include "viewer/file/colour_codes.h"
 
+#include <cstring>
+
 namespace viewer {
 
 int attribute_digit_value(const char* digit) {
@@ -9,6 +11,12 @@ int attribute_digit_value(const char* digit) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return 0;
+}
+
+bool holds_marker(std::string_view line) {
+    if (line.empty()) return false;  // an empty view may carry no pointer for memchr
+    return std::memchr(line.data(), static_cast<unsigned char>(attribute_marker), line.size()) ||
+           std::memchr(line.data(), static_cast<unsigned char>(definition_marker), line.size());
 }
 
 int colour_after(std::string_view line, int colour, const SlotTable& slots) {

@@ -22,6 +22,9 @@ inline bool is_marker(char byte) {
     return byte == attribute_marker || byte == definition_marker;
 }
 
+// Whether `line` holds a marker byte, and so may hold a code.
+bool holds_marker(std::string_view line);
+
 // Value 0..15 of an attribute code's digit; `digit` is null where the line ends after 0xA1.
 int attribute_digit_value(const char* digit);
 

@@ -26,21 +26,6 @@ void touch_pages(char* block, std::size_t size) {
 
 }  // namespace
 
-LineMarkers markers_of(std::string_view line) {
-    if (line.empty()) return {};  // an empty view may carry no pointer for memchr
-    return {
-        std::memchr(line.data(), static_cast<unsigned char>(attribute_marker), line.size()) !=
-            nullptr,
-        std::memchr(line.data(), static_cast<unsigned char>(definition_marker), line.size()) !=
-            nullptr,
-    };
-}
-
-bool holds_marker(std::string_view line) {
-    const LineMarkers markers = markers_of(line);
-    return markers.attribute || markers.definition;
-}
-
 void IndexBlockFree::operator()(char* block) const {
     if (size >= huge_page) {
         munmap(block, size);

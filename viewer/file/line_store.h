@@ -24,16 +24,6 @@ using LineNumber = std::int64_t;
 // The longest line the viewer holds, in bytes.
 inline constexpr std::size_t longest_line = 1006;
 
-bool holds_marker(std::string_view line);
-
-// Which marker bytes a line holds.
-struct LineMarkers {
-    bool attribute = false;   // 0xA1
-    bool definition = false;  // 0xA2
-};
-
-LineMarkers markers_of(std::string_view line);
-
 // A colour definition's text: the nine bytes after its 0xA2, fewer where its line ends first.
 struct DefinitionText {
     static constexpr std::size_t length = definition_length;
