@@ -125,5 +125,17 @@ TEST(HelpText, ListsEveryOptionAndFitsTheScreen) {
     EXPECT_EQ(version_text().rfind("ctview ", 0), 0u);
 }
 
+// Every key the manual lists, as the help names it at the start of its line.
+TEST(HelpText, ListsEveryKeyOfTheManual) {
+    const std::string help = help_text();
+    constexpr std::string_view keys[] = {
+        "Pfeil auf, ab", "Mausrad", "Bild auf, ab", "Pos1, Ende", "P, p",
+        "Strg-L",        "Strg-Z",  "Strg-C",       "Esc, q, Q",
+    };
+    for (const std::string_view key : keys) {
+        EXPECT_NE(help.find("\n  " + std::string(key) + "  "), std::string::npos) << key;
+    }
+}
+
 }  // namespace
 }  // namespace viewer
