@@ -21,8 +21,12 @@ e2e_tmux resize-window -t e2e -x 100 -y 30
 e2e_wait_for 'Zeile 25'
 e2e_shows 'ctview braucht' && e2e_fail "the notice stays after the window grew"
 e2e_shows 'Zeile 26' && e2e_fail "more than 25 rows shown"
+# The page is on screen before and after the last resize: the status row below it, which
+# only the taller window has, says when the repaint for 80 x 25 is done.
+e2e_wait_for 'Zeilen 1-25 von 60'
 e2e_tmux resize-window -t e2e -x 80 -y 25
-e2e_wait_for 'Zeile 25'
+e2e_wait_gone 'Zeilen 1-25 von 60'
+e2e_shows 'Zeile 25' || e2e_fail "the page is gone after the window shrank to 80 x 25"
 echo "resize: ok"
 
 # Text written to the terminal behind the viewer's back is gone after Ctrl-L.
