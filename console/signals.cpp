@@ -99,6 +99,13 @@ void set_action(int signal, void (*handler)(int)) {
     sigaction(signal, &action, nullptr);
 }
 
+// Sets the terminal up again after a stop and tells the loop, which redraws.
+void resume() {
+    run_redo();
+    handler_state.resumed = 1;
+    wake();
+}
+
 void on_ending_signal(int signal) {
     run_undo(true);
     set_action(signal, SIG_DFL);
@@ -121,19 +128,13 @@ void on_suspend(int signal) {
     // the terminal is set up again here. After a real stop, SIGCONT waits blocked instead.
     sigset_t pending;
     sigemptyset(&pending);
-    if (sigpending(&pending) == 0 && sigismember(&pending, SIGCONT) != 1) {
-        run_redo();
-        handler_state.resumed = 1;
-        wake();
-    }
+    if (sigpending(&pending) == 0 && sigismember(&pending, SIGCONT) != 1) resume();
     errno = saved_errno;
 }
 
 void on_continue(int) {
     const int saved_errno = errno;
-    run_redo();
-    handler_state.resumed = 1;
-    wake();
+    resume();
     errno = saved_errno;
 }
 
