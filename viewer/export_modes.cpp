@@ -17,10 +17,13 @@ namespace viewer {
 
 namespace {
 
-// The title of the page: the file's own name, without its folders.
-std::string_view file_title(std::string_view name) {
+// The title of the page: the file's own name, without its folders. A named stream keeps
+// the name the status row shows: the last part of /dev/fd/63 says nothing on its own.
+std::string_view file_title(const PreparedFile& file) {
+    const std::string_view name = file.name;
     const auto slash = name.rfind('/');
-    return slash == std::string_view::npos ? name : name.substr(slash + 1);
+    if (file.stream || slash == std::string_view::npos) return name;
+    return name.substr(slash + 1);
 }
 
 std::variant<ConsoleFont, ErrorStop> chosen_font(const std::optional<std::string>& font) {
@@ -70,9 +73,8 @@ int run_html(std::string_view tail, console::Console& console, int output, int s
     PreparedFile file;
     if (const auto status = prepare_file(tail, console, file, stream)) return *status;
 
-    const std::string& name = file.name;
     OutputResult written;
-    render_html(file_title(name), file.lines, file.slots,
+    render_html(file_title(file), file.lines, file.slots,
                 attribute_colours(attribute_escapes(console)), descriptor_sink(output, written));
     return end_output_mode(written, file.saved, console);
 }

@@ -51,8 +51,10 @@ std::optional<int> prepare_file(std::string_view tail, console::Console& console
     std::string path;
     if (stream != no_stream) {
         file.name = standard_input_name;
+        file.stream = true;
     } else if (const std::string given = name_as_given(tail); names_a_stream(given)) {
         file.name = path = given;
+        file.stream = true;
     } else {
         file.name = file_name_from_tail(tail);
         const auto found = find_file(file.name);

@@ -35,6 +35,7 @@ void run_exit_sequence(const SavedPalette& saved, console::Console& console);
 // colours in the DAC.
 struct PreparedFile {
     std::string name;  // as found, for the status row
+    bool stream = false;  // read from a pipe or FIFO, standard input or one named
     SavedPalette saved;
     LineStore lines;
     SlotTable slots;

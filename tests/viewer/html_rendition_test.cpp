@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "console/model_console.h"
 #include "viewer/export_modes.h"
@@ -188,6 +190,18 @@ TEST_F(HtmlMode, TheFileInTheColoursItDefines) {
     EXPECT_NE(page.find(".c1{color:#ff8200}"), std::string::npos);
     EXPECT_NE(page.find("<span class=c1>Hallo</span>\n<span class=c12>Welt</span>\n"),
               std::string::npos);
+}
+
+// A named stream is titled as the status row shows it, whole: its last part says nothing.
+TEST_F(HtmlMode, ANamedStreamIsTitledWithItsWholeName) {
+    const std::string fifo = (root_ / "rohr").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << "Strom\r\n"; });
+    const std::string page = run(fifo);
+    writer.join();
+    EXPECT_EQ(status_, 0);
+    EXPECT_NE(page.find("<title>" + fifo + "</title>"), std::string::npos) << page.substr(0, 200);
+    EXPECT_NE(page.find("Strom"), std::string::npos);
 }
 
 TEST_F(HtmlMode, StartUpFailuresAsInTheViewer) {
