@@ -101,6 +101,8 @@ std::span<const OptionRule> option_rules() { return rules; }
 ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) {
     CommandLine line;
     bool options_ended = false;
+    // A second value would silently override the first, so a repeat is refused.
+    std::vector<const OptionRule*> given;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& word = arguments[i];
         if (options_ended || !looks_like_option(word)) {
@@ -114,6 +116,11 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
         const OptionWord option = split_option(word);
         const OptionRule* rule = rule_named(option.name);
         if (!rule) return CommandLineError{"unbekannte Option " + quoted(option.name)};
+        if (std::find(given.begin(), given.end(), rule) != given.end()) {
+            return CommandLineError{"die Option " + std::string(rule->name) +
+                                    " ist doppelt angegeben"};
+        }
+        given.push_back(rule);
         std::string_view value;
         if (rule->value_name.empty()) {
             if (option.value) {

@@ -103,6 +103,9 @@ TEST(CommandLine, TheExports) {
          "die Option --page braucht eine Seitenzahl ab 1"},
         {{"--html", "--png", "a"}, "--html und --png gehen nicht zusammen"},
         {{"--page", "2", "brief"}, "die Option --page gilt nur mit --png"},
+        {{"--png", "x.png", "--png", "y.png", "b"}, "die Option --png ist doppelt angegeben"},
+        {{"--png=x", "--page=2", "b", "--page", "3"}, "die Option --page ist doppelt angegeben"},
+        {{"--html", "brief", "--html"}, "die Option --html ist doppelt angegeben"},
         {{"--html", "--font", "f", "brief"}, "die Option --font gilt nur mit --png"},
     };
     for (const auto& c : refused) {
