@@ -89,6 +89,13 @@ expect_copyright "$prefix/share/doc/ctview/copyright"
 cmp -s "$sample" "$prefix/share/doc/ctview/farben.txt" || e2e_fail "installed sample differs"
 expect_man_clean "$prefix/share/man/man1/ctview.1"
 expect_man_clean "$prefix/share/man/man1/fontconv.1"
+# What the manual's FILES names under the prefix is there, whatever the prefix.
+named=$(MANWIDTH=200 man -l "$prefix/share/man/man1/ctview.1" 2>/dev/null |
+    sed -n '/^FILES/,/^[A-Z]/p' | grep -o 'prefix/[^ ]*' || true)
+[[ -n "$named" ]] || e2e_fail "the manual's FILES names nothing under the prefix"
+for path in $named; do
+    [[ -f "$prefix/${path#prefix/}" ]] || e2e_fail "the manual names $path, not installed"
+done
 for page in "$prefix"/share/man/man1/*.1; do
     MANWIDTH=80 man -l "$page" 2>/dev/null | sed -n '/^COPYRIGHT/,/^[A-Z]/p' | grep -q 'MIT' ||
         e2e_fail "$(basename "$page") names no MIT licence in a COPYRIGHT section"
