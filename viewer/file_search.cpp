@@ -53,11 +53,6 @@ bool counts_as_file(const std::string& path) {
     return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
-bool is_directory(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 struct DirectoryCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
@@ -102,6 +97,11 @@ std::optional<std::string> resolve_directory(const std::string& directory) {
 
 }  // namespace
 
+bool is_directory(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 bool name_matches(std::string_view pattern, std::string_view name) {
     const NameParts wanted = split_name(pattern);
     const NameParts entry = split_name(name);
@@ -119,6 +119,8 @@ std::string name_as_given(std::string_view tail) {
 
 std::string file_name_from_tail(std::string_view tail) {
     std::string name = name_as_given(tail);
+    // A name that ends in the folder mark looks for any file in that folder.
+    if (name.ends_with('/')) return name;
     const auto slash = name.rfind('/');
     const std::size_t last_part = slash == std::string::npos ? 0 : slash + 1;
     if (name.find('.', last_part) == std::string::npos) name += ".txt";
@@ -148,7 +150,10 @@ std::optional<std::string> find_file(const std::string& name) {
 
 std::string why_not_found(const std::string& name) {
     if (holds_wildcard(name)) return "keine Datei passt dazu";
-    if (name.empty() || name.back() == '/') return "in diesem Ordner steht keine Datei";
+    if (name.empty() || name.back() == '/') {
+        return is_directory(name.empty() ? "." : name) ? "in diesem Ordner steht keine Datei"
+                                                       : "kein solcher Ordner";
+    }
     struct stat info {};
     if (stat(name.c_str(), &info) != 0) {
         return errno == EACCES ? "kein Zugriff" : "keine solche Datei";

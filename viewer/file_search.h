@@ -12,7 +12,8 @@ namespace viewer {
 // The command tail with the blanks at its front dropped.
 std::string name_as_given(std::string_view tail);
 
-// That name with ".txt" added when the last part of the path holds no ".".
+// That name with ".txt" added when the last part of the path holds no "."; a name that
+// ends in "/" stands for any file in that folder and stays as it is.
 std::string file_name_from_tail(std::string_view tail);
 
 // A name that as given is a FIFO or a pipe (/dev/stdin, /dev/fd/63, a mkfifo file) is read
@@ -25,6 +26,8 @@ bool names_a_stream(const std::string& name);
 std::optional<std::string> find_file(const std::string& name);
 
 bool holds_wildcard(std::string_view name);
+
+bool is_directory(const std::string& path);
 
 // Whether the directory entry `name` matches `pattern` as in a directory search of the old
 // system: name and extension (split at the last ".") each compared on their own, letters

@@ -26,8 +26,14 @@ void write_usage_screen(console::Console& console) {
     console.end_line();
 }
 
-void write_missing_name(const std::string& name, console::Console& console) {
-    console.write_text("ctview: " + console::cp437_from_utf8(name) + ": " + why_not_found(name));
+void write_missing_name(const std::string& given, const std::string& name,
+                        console::Console& console) {
+    std::string line = "ctview: " + console::cp437_from_utf8(name) + ": " + why_not_found(name);
+    // "ctview ordner" looks for ordner.txt: that ordner is a folder is the likelier cause.
+    if (given != name && is_directory(given)) {
+        line += "; " + console::cp437_from_utf8(given) + " ist ein Ordner";
+    }
+    console.write_text(line);
     console.end_line();
 }
 
@@ -60,7 +66,7 @@ std::optional<int> prepare_file(std::string_view tail, console::Console& console
         const auto found = find_file(file.name);
         if (!found) {
             write_usage_screen(console);
-            write_missing_name(file.name, console);
+            write_missing_name(name_as_given(tail), file.name, console);
             return exit_usage;
         }
         path = *found;

@@ -26,8 +26,10 @@ inline constexpr int exit_no_terminal = 1;
 inline constexpr int no_stream = -1;
 
 void write_usage_screen(console::Console& console);
-// The line after the usage screen: the name looked for and why nothing matched.
-void write_missing_name(const std::string& name, console::Console& console);
+// The line after the usage screen: the name looked for, formed from the name `given`, and
+// why nothing matched.
+void write_missing_name(const std::string& given, const std::string& name,
+                        console::Console& console);
 void write_error_report(const ErrorStop& stop, console::Console& console);
 void run_exit_sequence(const SavedPalette& saved, console::Console& console);
 

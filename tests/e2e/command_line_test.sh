@@ -42,6 +42,13 @@ e2e_expect_equal "a folder" "ctview: ordner.txt: ist ein Ordner" "$(missing_line
 e2e_expect_equal "a device" "ctview: geraet.txt: ist keine gewöhnliche Datei" \
     "$(missing_line geraet)"
 e2e_expect_equal "wildcards" "ctview: *.doc: keine Datei passt dazu" "$(missing_line '*.doc')"
+# A folder named without a dot gets ".txt" like any name; the line says what it is.
+e2e_expect_equal "a folder without a dot" "ctview: texte.txt: keine solche Datei; texte ist ein Ordner" \
+    "$(missing_line texte)"
+# A name that ends in "/" looks for any file in that folder.
+e2e_expect_equal "an empty folder" "ctview: texte/: in diesem Ordner steht keine Datei" \
+    "$(missing_line texte/)"
+e2e_expect_equal "no such folder" "ctview: weg/: kein solcher Ordner" "$(missing_line weg/)"
 
 # The old search's wildcards: a "?" at the end of a name part also matches no character, and
 # what follows a "*" in its part is ignored. Such a name passes the check, and its load
@@ -54,6 +61,9 @@ for pattern in 'suche/a?.txt' 'suche/*x.txt' 'suche/A??.T*Q'; do
 done
 e2e_expect_equal "a ? that needs a character" "ctview: suche/a?b.txt: keine Datei passt dazu" \
     "$(missing_line 'suche/a?b.txt')"
+# A folder that holds a file passes the check; the folder itself is then opened, which fails.
+report=$("$ctview" suche/ 2>&1 >/dev/null)
+e2e_expect_equal "report for suche/" "Error 75 in suche/" "$report"
 
 # In the viewer: "./brief" and "../texte/brief" open brief.txt, also below a dotted folder;
 # "-- --help" opens the file "--help.txt"; q and Q leave with status 0.

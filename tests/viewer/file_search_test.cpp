@@ -31,7 +31,9 @@ TEST(FileName, FromTheCommandTail) {
         {"../..", "../.."},
         // A backslash is no folder mark here: the old system's path stays as written.
         {"..\\readme", "..\\readme"},
-        {"texte/", "texte/.txt"},
+        // A name that ends in the folder mark stands for any file in it.
+        {"texte/", "texte/"},
+        {"/", "/"},
         {"  brief.txt", "brief.txt"},
         {"brief.txt ", "brief.txt "},
         {"Brief.TXT", "Brief.TXT"},
@@ -144,6 +146,8 @@ TEST_F(ExistenceCheck, WhyNothingMatched) {
         {"pipe.txt", "ist keine gew\x94hnliche Datei"},
         {"*.doc", "keine Datei passt dazu"},
         {"empty/", "in diesem Ordner steht keine Datei"},
+        {"onlydir/", "in diesem Ordner steht keine Datei"},
+        {"nowhere/", "kein solcher Ordner"},
     };
     for (const auto& c : cases) {
         ASSERT_FALSE(find_file(at(c.name))) << c.name;
