@@ -4,7 +4,7 @@
 #include <array>
 #include <charconv>
 
-#include "viewer/stream_names.h"
+#include "viewer/file/stream_names.h"
 
 namespace viewer {
 
@@ -25,10 +25,16 @@ std::optional<std::string> set_html(CommandLine& line, std::string_view) {
     return std::nullopt;
 }
 
-std::optional<std::string> set_png(CommandLine& line, std::string_view value) {
-    if (value.empty()) return "die Option --png braucht einen Dateinamen";
-    line.png = std::string(value);
+// A file name as the value of `option`, which must not be empty.
+std::optional<std::string> take_file_name(std::optional<std::string>& name, std::string_view value,
+                                          std::string_view option) {
+    if (value.empty()) return "die Option " + std::string(option) + " braucht einen Dateinamen";
+    name = std::string(value);
     return std::nullopt;
+}
+
+std::optional<std::string> set_png(CommandLine& line, std::string_view value) {
+    return take_file_name(line.png, value, "--png");
 }
 
 // The most pages asked for: far more than any file has, and no overflow in counting them.
@@ -46,9 +52,7 @@ std::optional<std::string> set_page(CommandLine& line, std::string_view value) {
 }
 
 std::optional<std::string> set_font(CommandLine& line, std::string_view value) {
-    if (value.empty()) return "die Option --font braucht einen Dateinamen";
-    line.font = std::string(value);
-    return std::nullopt;
+    return take_file_name(line.font, value, "--font");
 }
 
 constexpr std::array rules{

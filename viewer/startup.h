@@ -13,7 +13,7 @@
 #include "viewer/file/slot_table.h"
 #include "viewer/file_search.h"
 #include "viewer/render/rendition_windows.h"
-#include "viewer/stream_names.h"
+#include "viewer/file/stream_names.h"
 
 namespace viewer {
 

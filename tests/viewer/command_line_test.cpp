@@ -68,15 +68,21 @@ TEST(CommandLine, WordsItCannotRun) {
     }
 }
 
+CommandLine with_name_words(std::vector<std::string> words) {
+    CommandLine line;
+    line.name_words = std::move(words);
+    return line;
+}
+
 TEST(CommandLine, TheTailAndStandardInput) {
     EXPECT_EQ(command_tail({}), "");
     EXPECT_EQ(command_tail({"mein", "brief"}), "mein brief");
     EXPECT_EQ(command_tail({" a", "b "}), " a b ");
 
-    EXPECT_TRUE(names_standard_input(CommandLine{.name_words = {"-"}}));
+    EXPECT_TRUE(names_standard_input(with_name_words({"-"})));
     EXPECT_FALSE(names_standard_input(CommandLine{}));
-    EXPECT_FALSE(names_standard_input(CommandLine{.name_words = {"mein", "-"}}));
-    EXPECT_FALSE(names_standard_input(CommandLine{.name_words = {"-x"}}));
+    EXPECT_FALSE(names_standard_input(with_name_words({"mein", "-"})));
+    EXPECT_FALSE(names_standard_input(with_name_words({"-x"})));
 }
 
 TEST(CommandLine, TheExports) {

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "viewer/stream_names.h"
+#include "viewer/file/stream_names.h"
 
 namespace viewer {
 
