@@ -1,7 +1,9 @@
 // Loads arbitrary bytes as a colour-text file (also in pieces at once), assigns the slots,
 // draws pages and the palette panel at several top lines on the in-memory console and turns
-// each screen into the terminal's bytes; then renders the file as text for other programs,
-// each line into a buffer of exactly the size the rendition promises.
+// each screen into the terminal's bytes, in a window of 20 to 26 rows and 80 or 100 columns
+// chosen by the input's size, so moves by a few rows and the status row are presented too;
+// then renders the file as text for other programs, each line into a buffer of exactly the
+// size the rendition promises.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -19,46 +21,61 @@
 
 namespace {
 
+// The window the pages are presented in.
+struct Window {
+    console::TerminalSize size;
+    int page_rows;
+};
+
+Window window_for(std::size_t input_size) {
+    const int rows = 20 + static_cast<int>(input_size % 7);
+    const int columns = input_size % 3 == 0 ? 100 : console::screen_columns;
+    return {{rows, columns}, std::min(rows, console::screen_rows)};
+}
+
 void present(const console::ModelConsole& console, console::Presenter& presenter,
-             console::ColourMode mode) {
-    const console::TerminalSize size{console::screen_rows, console::screen_columns};
+             console::ColourMode mode, const Window& window) {
+    const std::string_view status = "fuzz  Zeilen 1-25 von 25";
     volatile std::size_t length =
-        presenter.present(console::make_frame(console.screen(), console.palette(), mode, size))
+        presenter
+            .present(console::make_frame(console.screen(), console.palette(), mode, window.size,
+                                         status))
             .size();
     (void)length;
 }
 
 void draw_pages(const viewer::LineStore& lines, const viewer::SlotTable& slots,
-                console::ModelConsole& console, bool also_indexed) {
+                console::ModelConsole& console, const Window& window, bool also_indexed) {
     console::Presenter presenter;
     const auto mode = console::ColourMode::truecolour;
     const viewer::LineNumber n = lines.count();
-    const viewer::LineNumber tops[] = {1, 2, n / 2, n - 24, n - 1, n};
+    const viewer::LineNumber last_page = n - (window.page_rows - 1);
+    const viewer::LineNumber tops[] = {1, 2, 4, n / 2, last_page, n - 1, n};
     for (viewer::LineNumber top : tops) {
         if (top < 1) continue;
         console.set_foreground(15);
         viewer::draw_page(lines, slots, top, console);
-        present(console, presenter, mode);
+        present(console, presenter, mode, window);
     }
     console.press("x");
     viewer::show_palette_panel(slots, console);
-    present(console, presenter, mode);
+    present(console, presenter, mode, window);
     // The nearest of 240 colours for each of 2000 cells is slow under the sanitizers: one
     // screen of it, for some inputs only.
     if (also_indexed) {
         console::Presenter indexed;
-        present(console, indexed, console::ColourMode::indexed256);
+        present(console, indexed, console::ColourMode::indexed256, window);
     }
 }
 
 // Walks the key table from both ends of the file.
-void move_around(viewer::LineNumber n) {
+void move_around(viewer::LineNumber n, int rows) {
     viewer::LineNumber top = 1;
     for (const std::string& key : {std::string("\0Q", 2), std::string("\0O", 2),
                                    std::string("\0P", 2), std::string("\0I", 2),
                                    std::string("\0H", 2), std::string("\0G", 2)}) {
-        top = viewer::move_top_line(top, n, key);
-        if (top < 1 || top > std::max<viewer::LineNumber>(1, n - 24)) __builtin_trap();
+        top = viewer::move_top_line(top, n, key, rows);
+        if (top < 1 || top > std::max<viewer::LineNumber>(1, n - (rows - 1))) __builtin_trap();
     }
 }
 
@@ -117,8 +134,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const viewer::SavedPalette saved = viewer::save_palette(console);
     viewer::report_overflow(viewer::assign_slots(lines, slots, console), console);
 
-    draw_pages(lines, slots, console, size % 16 == 0);
-    move_around(lines.count());
+    const Window window = window_for(size);
+    console.screen().set_rows(window.page_rows);
+    draw_pages(lines, slots, console, window, size % 16 == 0);
+    move_around(lines.count(), window.page_rows);
     render_as_text(lines, slots, console);
     viewer::restore_palette(saved, console);
     return 0;
