@@ -4,9 +4,7 @@
 # ".txt" rule looks at the last part of the path only, and q leaves like Esc.
 set -u
 source "$(dirname "$0")/lib.sh"
-e2e_init "$1"
-export LC_ALL=C.UTF-8
-cd "$E2E_WORK" || e2e_fail "no scratch folder"
+e2e_start "$1"
 ctview=$E2E_BUILD/ctview
 
 # --help: German, on standard output, nothing on standard error, status 0.

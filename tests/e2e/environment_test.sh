@@ -4,9 +4,7 @@
 # so that grep and wc see the words that colour codes split in the file.
 set -u
 source "$(dirname "$0")/lib.sh"
-e2e_init "$1"
-export LC_ALL=C.UTF-8
-cd "$E2E_WORK" || e2e_fail "no scratch folder"
+e2e_start "$1"
 ctview=$E2E_BUILD/ctview
 
 {

@@ -4,11 +4,9 @@
 # error report, never with a crash or a sanitizer's report.
 set -u
 source "$(dirname "$0")/lib.sh"
-e2e_init "$1"
-export LC_ALL=C.UTF-8
+e2e_start "$1"
 
 runs_per_case=15
-cd "$E2E_WORK" || e2e_fail "no scratch folder"
 # Large enough to be cut in several pieces at once; one file of long lines and one of short
 # ones, so that a mix of the two puts line ends where the other had none.
 long_line=$(printf 'a%.0s' $(seq 98))

@@ -4,10 +4,8 @@
 set -u
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/cells.sh"
-e2e_init "$1"
-export LC_ALL=C.UTF-8
+e2e_start "$1"
 
-cd "$E2E_WORK" || e2e_fail "no scratch folder"
 {
     printf 'Hallo Welt\r\n'
     printf '\xa1cRot und \xa2255128000orange\r\n'

@@ -85,6 +85,14 @@ e2e_init() {
     trap 'exit 1' INT TERM HUP
 }
 
+# e2e_start BUILD_DIR: e2e_init, then the UTF-8 locale that the screens are compared in and
+# the scratch folder as the working folder, as most scripts want them.
+e2e_start() {
+    e2e_init "$@"
+    export LC_ALL=C.UTF-8
+    cd "$E2E_WORK" || e2e_fail "no scratch folder"
+}
+
 # e2e_skip REASON: ends the script as skipped (exit 77, which CTest reports as a skip, never
 # as a pass), for a case this machine cannot run.
 e2e_skip() {

@@ -3,10 +3,8 @@
 # glyph; the filter mode writes the same lines.
 set -u
 source "$(dirname "$0")/lib.sh"
-e2e_init "$1"
-export LC_ALL=C.UTF-8
+e2e_start "$1"
 
-cd "$E2E_WORK" || e2e_fail "no scratch folder"
 {
     for n in $(seq 1 29); do
         if ((n == 2)); then printf 'Zeile 2 \xa1cRot\n'; else printf 'Zeile %d\n' "$n"; fi

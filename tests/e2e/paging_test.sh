@@ -6,10 +6,8 @@
 set -u
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/cells.sh"
-e2e_init "$1"
-export LC_ALL=C.UTF-8
+e2e_start "$1"
 
-cd "$E2E_WORK" || e2e_fail "no scratch folder"
 long_line=$(printf '%077d' 0 | tr 0 x)
 for ((i = 1; i <= 100; i++)); do
     case $i in

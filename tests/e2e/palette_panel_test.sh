@@ -4,10 +4,8 @@
 set -u
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/cells.sh"
-e2e_init "$1"
-export LC_ALL=C.UTF-8
+e2e_start "$1"
 
-cd "$E2E_WORK" || e2e_fail "no scratch folder"
 {
     # Attribute code a reserves slot 10; the two definitions take slots 1 and 2.
     printf '\xa1ahellgr\x81n \xa2000128255blau \xa2255000128rosa\r\n'

@@ -6,9 +6,7 @@
 set -u
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/cells.sh"
-e2e_init "$1"
-export LC_ALL=C.UTF-8
-cd "$E2E_WORK" || e2e_fail "no scratch folder"
+e2e_start "$1"
 
 for ((i = 1; i <= 100; i++)); do printf 'Zeile %d\r\n' "$i"; done >hundert.txt
 {

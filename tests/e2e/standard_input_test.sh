@@ -4,9 +4,7 @@
 # reads them the same way. A "-" while standard input is the terminal is refused.
 set -u
 source "$(dirname "$0")/lib.sh"
-e2e_init "$1"
-export LC_ALL=C.UTF-8
-cd "$E2E_WORK" || e2e_fail "no scratch folder"
+e2e_start "$1"
 command -v unzip >/dev/null && command -v zip >/dev/null || e2e_skip "zip and unzip are not installed"
 
 for ((i = 1; i <= 60; i++)); do printf 'Brief Zeile %d\r\n' "$i"; done >BRIEF.TXT
