@@ -6,23 +6,11 @@
 set -u
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/cells.sh"
-e2e_init "$1"
-export LC_ALL=C.UTF-8
+source "$(dirname "$0")/phases.sh"
+e2e_start "$1"
 
-message='Dieser Text kann nicht korrekt gezeigt werden, da er mehr als 15 Farben nutzt!'
-panel_row='│ rgb █████ │'
 
-cd "$E2E_WORK" || e2e_fail "no scratch folder"
-for n in $(seq 1 60); do printf 'Zeile %d\r\n' "$n"; done >view.txt
-{
-    # Attribute codes for all 15 slots, then one colour definition that finds none free.
-    printf '\xa11\xa12\xa13\xa14\xa15\xa16\xa17\xa18\xa19\xa1A\xa1B\xa1C\xa1D\xa1E\xa1F codes\r\n'
-    printf 'colour \xa2255000000 Ende des Textes\r\n'
-} >full.txt
-{
-    printf 'Kopf \xa2000128255blau\r\n'
-    for n in $(seq 2 40); do printf 'Zeile %d\r\n' "$n"; done
-} >panel.txt
+make_phase_files
 
 # The viewer under a plain shell that reports how it ended and resets nothing. No core
 # files from the signals that dump one.
@@ -36,8 +24,6 @@ stty -g >modes.after
 read -r _ # keeps the pane alive for the checks
 SCRIPT
 
-pane_tty() { e2e_display '#{pane_tty}'; }
-keys_read_raw() { stty -a -F "$(pane_tty)" | grep -q -- '-icanon'; }
 
 # reach_phase PHASE: the viewer in PHASE, with the keys read raw, waiting for a key.
 reach_phase() {
@@ -50,14 +36,14 @@ reach_phase() {
         COLORTERM=truecolor
     case $phase in
         message)
-            e2e_wait_for_line "$message" ;;
+            e2e_wait_for_line "$phase_message" ;;
         paging)
             e2e_wait_display '#{alternate_on}' 1
             e2e_wait_for_line '  Zeile 1' ;;
         panel)
             e2e_wait_for 'Kopf blau'
             e2e_keys P
-            e2e_wait_for "$panel_row" ;;
+            e2e_wait_for "$phase_panel_row" ;;
     esac
     e2e_poll "$E2E_TIMEOUT" "the keys to be read raw ($phase)" keys_read_raw
     e2e_wait_file modes.before

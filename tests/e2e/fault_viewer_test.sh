@@ -13,24 +13,12 @@
 set -u
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/cells.sh"
-e2e_init "$1"
-export LC_ALL=C.UTF-8
+source "$(dirname "$0")/phases.sh"
+e2e_start "$1"
 
-message='Dieser Text kann nicht korrekt gezeigt werden, da er mehr als 15 Farben nutzt!'
-panel_row='│ rgb █████ │'
 notice='ctview braucht 80 x 25, das Fenster hat 60 x 20'
 
-cd "$E2E_WORK" || e2e_fail "no scratch folder"
-for n in $(seq 1 60); do printf 'Zeile %d\r\n' "$n"; done >view.txt
-{
-    # Attribute codes for all 15 slots, then one colour definition that finds none free.
-    printf '\xa11\xa12\xa13\xa14\xa15\xa16\xa17\xa18\xa19\xa1A\xa1B\xa1C\xa1D\xa1E\xa1F codes\r\n'
-    printf 'colour \xa2255000000 Ende des Textes\r\n'
-} >full.txt
-{
-    printf 'Kopf \xa2000128255blau\r\n'
-    for n in $(seq 2 40); do printf 'Zeile %d\r\n' "$n"; done
-} >panel.txt
+make_phase_files
 
 # The viewer in a foreground process group of its own, as a shell with job control starts
 # it, but under a parent that neither notices its stops nor resets the terminal, and that
@@ -65,10 +53,8 @@ stty -g >modes.after
 read -r _ # keeps the pane alive for the checks
 SCRIPT
 
-pane_tty() { e2e_display '#{pane_tty}'; }
 modes_now() { stty -g -F "$(pane_tty)"; }
 
-keys_read_raw() { stty -a -F "$(pane_tty)" | grep -q -- '-icanon'; }
 
 # The viewer sets the raw modes a moment after what it shows (and after a resume, shows
 # nothing new before its key wait), so they are waited for.
@@ -102,7 +88,7 @@ take_key() {
     case $1 in
         message) e2e_keys x; e2e_wait_for 'Ende des Textes' ;;
         paging) e2e_keys Down; e2e_wait_for_line '  Zeile 27' ;;
-        panel) e2e_keys x; e2e_wait_gone "$panel_row"; e2e_wait_for 'Kopf blau' ;;
+        panel) e2e_keys x; e2e_wait_gone "$phase_panel_row"; e2e_wait_for 'Kopf blau' ;;
     esac
 }
 
@@ -116,7 +102,7 @@ finish_phase() {
 wait_in_phase() {
     case $1 in
         message)
-            e2e_wait_for_line "$message"
+            e2e_wait_for_line "$phase_message"
             e2e_expect_equal "message: alternate screen" 0 "$(e2e_display '#{alternate_on}')" ;;
         paging)
             e2e_wait_display '#{alternate_on}' 1
@@ -124,7 +110,7 @@ wait_in_phase() {
             e2e_expect_equal "paging: cursor" 0 "$(e2e_display '#{cursor_flag}')" ;;
         panel)
             e2e_wait_display '#{alternate_on}' 1
-            e2e_wait_for "$panel_row"
+            e2e_wait_for "$phase_panel_row"
             e2e_expect_equal "panel: cursor" 0 "$(e2e_display '#{cursor_flag}')" ;;
     esac
     expect_raw_modes "$1"
@@ -226,7 +212,7 @@ for phase in message panel; do
     expect_raw_modes "fg at $phase"
     cmp -s modes.before modes.stopped || e2e_fail "Ctrl-Z at $phase: modes not restored"
     e2e_keys x
-    if [[ $phase == message ]]; then e2e_wait_for 'Ende des Textes'; else e2e_wait_gone "$panel_row"; fi
+    if [[ $phase == message ]]; then e2e_wait_for 'Ende des Textes'; else e2e_wait_gone "$phase_panel_row"; fi
     e2e_keys Escape
     expect_as_found "Ctrl-Z, fg at $phase" 0
 done
@@ -247,13 +233,13 @@ expect_as_found "resized at message" 0 scrolled
 reach_phase panel
 e2e_tmux resize-window -t e2e -x 60 -y 20
 e2e_wait_for "$notice"
-e2e_shows "$panel_row" && e2e_fail "resized at panel: a cut-off panel beside the notice"
+e2e_shows "$phase_panel_row" && e2e_fail "resized at panel: a cut-off panel beside the notice"
 e2e_tmux resize-window -t e2e -x 80 -y 25
-e2e_wait_for "$panel_row"
+e2e_wait_for "$phase_panel_row"
 e2e_wait_for 'Kopf blau'
 # The resizes were no key: the panel still waits for one.
 e2e_keys x
-e2e_wait_gone "$panel_row"
+e2e_wait_gone "$phase_panel_row"
 e2e_shows 'Kopf blau' || e2e_fail "resized at panel: the page is gone with the panel"
 e2e_keys Escape
 expect_as_found "resized at panel" 0
