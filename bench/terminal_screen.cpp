@@ -163,13 +163,8 @@ std::size_t TerminalScreen::escape(std::string_view bytes) {
     case 'D': line_feed(); break;
     case 'E': column_ = 1; line_feed(); break;
     case 'M': reverse_index(); break;
-    case '7':
-        saved_row_ = row_, saved_column_ = column_, saved_pen_ = pen_;
-        break;
-    case '8':
-        move_to(saved_row_, saved_column_);
-        pen_ = saved_pen_;
-        break;
+    case '7': save_cursor(); break;
+    case '8': restore_cursor(); break;
     default: break;  // keypad modes and the like change no cell
     }
     return 2;
@@ -255,13 +250,8 @@ void TerminalScreen::apply(char final_byte, bool is_private, const Parameters& p
         break;
     }
     case 'm': select_graphic_rendition(p); break;
-    case 's':
-        saved_row_ = row_, saved_column_ = column_, saved_pen_ = pen_;
-        break;
-    case 'u':
-        move_to(saved_row_, saved_column_);
-        pen_ = saved_pen_;
-        break;
+    case 's': save_cursor(); break;
+    case 'u': restore_cursor(); break;
     default: break;  // queries, window operations: no cell changes
     }
 }
@@ -347,6 +337,15 @@ void TerminalScreen::reverse_index() {
 
 // Rows `top` to `bottom` move up by `count`; the rows that come in are blank in the pen's
 // background, as on xterm.
+void TerminalScreen::save_cursor() {
+    saved_row_ = row_, saved_column_ = column_, saved_pen_ = pen_;
+}
+
+void TerminalScreen::restore_cursor() {
+    move_to(saved_row_, saved_column_);
+    pen_ = saved_pen_;
+}
+
 void TerminalScreen::scroll_up(int top, int bottom, int count) {
     count = std::min(count, bottom - top + 1);
     const auto first = cells_.begin() + (top - 1) * columns;

@@ -69,6 +69,9 @@ private:
     void put(std::uint32_t glyph);
     void line_feed();
     void reverse_index();
+    // DECSC / DECRC, which ESC 7 and 8 and CSI s and u both ask for.
+    void save_cursor();
+    void restore_cursor();
     void scroll_up(int top, int bottom, int count);
     void scroll_down(int top, int bottom, int count);
     void erase_cells(int row, int from, int to);
