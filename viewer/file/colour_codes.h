@@ -52,8 +52,10 @@ inline ColourCode code_at(std::string_view rest) {
     return {true, 0, text, 1 + text.size()};
 }
 
-// The attribute that `code` selects, if any.
-inline std::optional<int> selected_attribute(const ColourCode& code, const SlotTable& slots) {
+// The attribute that `code` selects, if any, from `slots`: a SlotTable, or anything else
+// that finds its slots by text as it does.
+template <class Slots>
+std::optional<int> selected_attribute(const ColourCode& code, const Slots& slots) {
     if (!code.definition) return code.attribute;
     if (const int slot = slots.find(code.text)) return slot;
     return std::nullopt;

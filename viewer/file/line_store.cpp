@@ -102,37 +102,13 @@ void LineArena::grow(std::size_t capacity) {
     *this = std::move(larger);
 }
 
-void DistinctDefinitions::add(std::string_view text) {
-    if (full()) return;
-    const Key key = key_of(text);
-    std::size_t place = place_of(key);
-    for (; numbers_[place] != 0; place = (place + 1) % places) {
-        if (keys_[numbers_[place] - 1u] == key) return;
-    }
+void DistinctDefinitions::append(std::string_view text, const DefinitionKey& key,
+                                 std::size_t place) {
     DefinitionText& kept = texts_[count_];
     std::copy(text.begin(), text.end(), kept.bytes.begin());
     kept.size = static_cast<std::uint8_t>(text.size());
     keys_[count_++] = key;
     numbers_[place] = static_cast<std::uint8_t>(count_);
-}
-
-std::size_t DistinctDefinitions::place_of(const Key& key) {
-    const std::uint64_t mixed = (key.head ^ key.tail * 0x9E3779B97F4A7C15ULL) * 0xBF58476D1CE4E5B9ULL;
-    return static_cast<std::size_t>(mixed >> 58) % places;
-}
-
-DistinctDefinitions::Key DistinctDefinitions::key_of(std::string_view text) {
-    Key key;
-    if (text.size() == DefinitionText::length) {  // a definition not cut short by its line end
-        std::memcpy(&key.head, text.data(), sizeof key.head);
-        key.tail = static_cast<unsigned char>(text[8]) | std::uint64_t{text.size()} << 8;
-        return key;
-    }
-    char bytes[16] = {};
-    std::memcpy(bytes, text.data(), std::min(text.size(), DefinitionText::length));
-    std::memcpy(&key.head, bytes, sizeof key.head);
-    key.tail = static_cast<unsigned char>(bytes[8]) | std::uint64_t{text.size()} << 8;
-    return key;
 }
 
 // Attribute codes mean nothing here: an 0xA2 right after an 0xA1 opens a definition too,

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "viewer/file/colour_codes.h"
+#include "viewer/file/definition_key.h"
 #include "viewer/file/mapped_file.h"
 
 namespace viewer {
@@ -111,26 +112,30 @@ inline constexpr std::size_t most_distinct_definitions = 18;
 class DistinctDefinitions {
 public:
     // Appends `text` (at most nine bytes) unless it is there already or the list is full.
-    void add(std::string_view text);
+    // A file dense with definitions comes here for each of them: the lookup is inline.
+    void add(std::string_view text) {
+        if (full()) return;
+        const DefinitionKey key = key_of(text);
+        std::size_t place = place_of(key, spread, place_bits);
+        for (; numbers_[place] != 0; place = (place + 1) % places) {
+            if (keys_[numbers_[place] - 1u] == key) return;
+        }
+        append(text, key, place);
+    }
     bool full() const { return count_ == most_distinct_definitions; }
     std::size_t size() const { return count_; }
     const DefinitionText& operator[](std::size_t i) const { return texts_[i]; }
 
 private:
-    // A text as two numbers, so that a lookup compares numbers, not bytes.
-    struct Key {
-        std::uint64_t head = 0;  // the first eight bytes, zero past the end
-        std::uint64_t tail = 0;  // the ninth byte and the length
-        bool operator==(const Key&) const = default;
-    };
-    static Key key_of(std::string_view text);
-    static std::size_t place_of(const Key& key);
+    // Keeps `text`, not there yet, whose search ended at the free `place`.
+    void append(std::string_view text, const DefinitionKey& key, std::size_t place);
 
-    // A file dense with definitions looks up every one of them: the keys are found through
-    // a small hash table, not by a walk over all of them.
-    static constexpr std::size_t places = 64;
+    // The keys are found through a small hash table, not by a walk over all of them.
+    static constexpr int place_bits = 6;
+    static constexpr std::size_t places = std::size_t{1} << place_bits;
+    static constexpr std::uint64_t spread = 0xBF58476D1CE4E5B9ULL;
     std::array<DefinitionText, most_distinct_definitions> texts_{};
-    std::array<Key, most_distinct_definitions> keys_{};
+    std::array<DefinitionKey, most_distinct_definitions> keys_{};
     std::array<std::uint8_t, places> numbers_{};  // of the key at each place, from 1; 0 free
     static_assert(places > most_distinct_definitions, "a free place ends every search");
     std::size_t count_ = 0;

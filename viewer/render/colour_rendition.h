@@ -29,6 +29,7 @@
 #include "viewer/file/block_bits.h"
 #include "viewer/file/colour_codes.h"
 #include "viewer/file/line_store.h"
+#include "viewer/file/slot_index.h"
 #include "viewer/file/slot_table.h"
 
 namespace viewer {
@@ -49,7 +50,7 @@ public:
     // stopping at its end.
     ColourRendition(const SlotTable& slots, Style style, std::string_view readable = {},
                     int colour = first_colour)
-        : slots_(slots),
+        : index_(slots),
           style_(std::move(style)),
           colour_(colour),
           readable_end_(readable.data() + readable.size()) {
@@ -115,7 +116,7 @@ private:
         return chunk_.data();
     }
 
-    const SlotTable& slots_;
+    SlotIndex index_;
     Style style_;
     std::array<Glyph, 256> glyphs_{};
     int colour_;
@@ -162,7 +163,7 @@ char* ColourRendition<Style>::render_line(std::string_view line, char* out) {
     while (at < end) {
         if (is_marker(*at)) {
             const ColourCode code = code_at({at, static_cast<std::size_t>(end - at)});
-            colour_ = selected_attribute(code, slots_).value_or(colour_);
+            colour_ = selected_attribute(code, index_).value_or(colour_);
             at += code.size;
             continue;
         }
