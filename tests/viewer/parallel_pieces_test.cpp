@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -30,6 +32,29 @@ TEST(RunPieces, AFailingPieceFailsTheJobAfterTheOthersEnded) {
                             }),
                  std::runtime_error);
     EXPECT_EQ(ended, 3);
+}
+
+// Items shared among fewer threads, and threads more than items: each item runs once, on
+// no more threads than asked for.
+TEST(RunShared, EveryItemRunsOnceOnTheThreadsAskedFor) {
+    struct Case {
+        std::size_t items;
+        std::size_t threads;
+    };
+    for (const Case c : {Case{0, 3}, Case{1, 4}, Case{40, 4}, Case{5, 1}, Case{3, 8}}) {
+        std::vector<std::atomic<int>> runs(c.items);
+        std::mutex lock;
+        std::set<std::thread::id> threads;
+        run_shared(c.items, c.threads, [&](std::size_t item) {
+            ++runs[item];
+            const std::lock_guard<std::mutex> hold(lock);
+            threads.insert(std::this_thread::get_id());
+        });
+        for (std::size_t item = 0; item < c.items; ++item) {
+            EXPECT_EQ(runs[item], 1) << "item " << item << " of " << c.items;
+        }
+        EXPECT_LE(threads.size(), c.threads) << c.items << " items";
+    }
 }
 
 TEST(PieceCount, OnePerLeastBytesUpToOnePerCore) {

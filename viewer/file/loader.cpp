@@ -25,7 +25,7 @@ namespace {
 constexpr std::size_t read_piece = std::size_t{256} << 10;
 // A file is cut on several threads once each of them gets at least this much of it:
 // below that, starting them costs more than they save.
-constexpr std::size_t least_piece_bytes = std::size_t{2} << 20;
+constexpr std::size_t least_thread_bytes = std::size_t{2} << 20;
 
 void reserve_attributes(ReservedAttributes reserved, SlotTable& slots) {
     for (int attribute = 1; attribute <= slot_count; ++attribute) {
@@ -73,17 +73,32 @@ struct CutOutcome {
     bool changed = false;
 };
 
-// Cuts all the store's bytes, in `count` pieces at once where there is more than one, and
-// reserves the attributes of their codes. The result is that of one cut from start to end,
-// unless the bytes change under it.
+// How a file's bytes are cut: in about `pieces` pieces, on `threads` threads at once.
+struct CutLayout {
+    std::size_t pieces = 1;
+    std::size_t threads = 1;
+};
+
+// Each thread cuts several pieces, taken one after another, so that one held up on a busy
+// machine delays the end by a small piece only.
+constexpr std::size_t pieces_per_thread = 4;
+
+// The layout for `bytes` bytes: one piece for a small file.
+CutLayout cut_layout(std::size_t bytes) {
+    const std::size_t threads = piece_count(bytes, least_thread_bytes);
+    return {threads > 1 ? threads * pieces_per_thread : 1, threads};
+}
+
+// Cuts all the store's bytes as laid out and reserves the attributes of their codes. The
+// result is that of one cut from start to end, unless the bytes change under it.
 CutOutcome cut_lines(LineStore& lines, SlotTable& slots, const std::string& name,
-                     std::size_t count) {
+                     CutLayout layout) {
     const std::string_view all = lines.arena();
     const LineEndRule rule = line_end_rule_of(all, longest_line);
-    const std::vector<PieceBounds> bounds = split_at_line_ends(all, count, rule);
+    const std::vector<PieceBounds> bounds = split_at_line_ends(all, layout.pieces, rule);
     PieceStops stops(bounds.size());
     std::vector<PieceCut> cuts(bounds.size());
-    run_pieces(bounds.size(),
+    run_shared(bounds.size(), layout.threads,
                [&](std::size_t i) { cuts[i] = cut_piece(all, bounds[i], rule, i, stops); });
 
     CutOutcome outcome;
@@ -145,7 +160,7 @@ std::optional<ErrorStop> read_lines(int fd, const struct stat& info, const std::
         if (watch.too_long(bytes.view())) break;
     }
     lines = LineStore(std::move(bytes));
-    return cut_lines(lines, slots, path, piece_count(lines.arena().size(), least_piece_bytes)).stop;
+    return cut_lines(lines, slots, path, cut_layout(lines.arena().size())).stop;
 }
 
 // Maps a regular file, which costs neither fresh memory nor a copy, and cuts its lines. The
@@ -161,8 +176,7 @@ std::optional<ErrorStop> load_mapped_lines(int fd, struct stat info, const std::
         if (!file) return read_lines(fd, info, path, lines, slots);
         LineStore cut{LineArena(std::move(*file))};
         SlotTable cut_slots;
-        const std::size_t size = cut.arena().size();
-        CutOutcome outcome = cut_lines(cut, cut_slots, path, piece_count(size, least_piece_bytes));
+        CutOutcome outcome = cut_lines(cut, cut_slots, path, cut_layout(cut.arena().size()));
         struct stat after {};
         if (fstat(fd, &after) != 0) return system_error(errno, path);
         if (!outcome.changed && same_version(info, after)) {
@@ -193,7 +207,8 @@ std::optional<ErrorStop> load_bytes(std::string data, const std::string& name, L
         if (!data.empty()) std::memcpy(arena.data(), data.data(), data.size());
         arena.set_size(data.size());
         lines = LineStore(std::move(arena));
-        return cut_lines(lines, slots, name, std::max<std::size_t>(pieces, 1)).stop;
+        const std::size_t count = std::max<std::size_t>(pieces, 1);
+        return cut_lines(lines, slots, name, {count, count}).stop;
     } catch (const std::bad_alloc&) {
         return ErrorStop{error_out_of_memory, location_in(name)};
     }

@@ -1,6 +1,7 @@
 #include "viewer/file/parallel_pieces.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -48,6 +49,14 @@ void run_pieces(std::size_t count, const std::function<void(std::size_t)>& work)
     for (const std::size_t piece : left_over) guarded(piece);
     for (std::thread& thread : threads) thread.join();
     if (failure) std::rethrow_exception(failure);
+}
+
+void run_shared(std::size_t items, std::size_t threads,
+                const std::function<void(std::size_t)>& work) {
+    std::atomic<std::size_t> next{0};
+    run_pieces(std::min(threads, items), [&](std::size_t) {
+        for (std::size_t item = next++; item < items; item = next++) work(item);
+    });
 }
 
 }  // namespace viewer

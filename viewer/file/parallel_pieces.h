@@ -18,4 +18,10 @@ std::size_t piece_count(std::size_t bytes, std::size_t least_bytes);
 // thrown again here, once every piece has ended.
 void run_pieces(std::size_t count, const std::function<void(std::size_t)>& work);
 
+// Calls work(0) .. work(items - 1) on `threads` threads as run_pieces does, each thread
+// taking the next item not yet taken, in order: a thread that the machine holds up takes
+// fewer items, where with one item each all would wait for it.
+void run_shared(std::size_t items, std::size_t threads,
+                const std::function<void(std::size_t)>& work);
+
 }  // namespace viewer
