@@ -32,8 +32,7 @@ void reserve_attributes(ReservedAttributes reserved, SlotTable& slots) {
         if ((reserved >> attribute & 1) == 0 || slots.entry(attribute) == reserved_mark) {
             continue;
         }
-        // Through a temporary: assigned straight from the view, GCC 12 warns of an overlap.
-        slots.entry(attribute) = std::string(reserved_mark);
+        slots.entry(attribute) = reserved_mark;
     }
 }
 
