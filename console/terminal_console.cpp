@@ -29,10 +29,10 @@ int milliseconds_until(KeyClock::time_point deadline) {
 
 }  // namespace
 
-TerminalConsole::TerminalConsole(TerminalFiles files, ColourMode mode)
+TerminalConsole::TerminalConsole(TerminalFiles files, ColourMode mode, bool coloured_diagnostics)
     : files_(files),
       mode_(mode),
-      diagnostics_writer_(isatty(files.diagnostics) == 1),
+      diagnostics_writer_(coloured_diagnostics && isatty(files.diagnostics) == 1),
       terminal_writer_(true) {}
 
 TerminalConsole::~TerminalConsole() { close(); }

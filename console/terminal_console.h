@@ -28,7 +28,10 @@ namespace console {
 
 class TerminalConsole : public EmulatedConsole {
 public:
-    TerminalConsole(TerminalFiles files, ColourMode mode);
+    // Lines for standard error are coloured where it is a terminal, unless
+    // `coloured_diagnostics` is false: the user asked for no colour, or the terminal knows
+    // no escapes.
+    TerminalConsole(TerminalFiles files, ColourMode mode, bool coloured_diagnostics = true);
     ~TerminalConsole() override;
     TerminalConsole(const TerminalConsole&) = delete;
     TerminalConsole& operator=(const TerminalConsole&) = delete;

@@ -74,8 +74,9 @@ int run(const viewer::CommandLine& line) {
     }
 
     const std::string tail = viewer::command_tail(line.name_words);
-    console::TerminalConsole terminal(console::find_terminal_files(),
-                                      console::colour_mode_from(std::getenv("COLORTERM")));
+    console::TerminalConsole terminal(
+        console::find_terminal_files(), console::colour_mode_from(std::getenv("COLORTERM")),
+        viewer::coloured_diagnostics(std::getenv("TERM"), std::getenv("NO_COLOR")));
     const int stream = text_stream(line);
     int status = 0;
     if (line.png) {

@@ -6,7 +6,7 @@
 namespace viewer {
 
 FilterText filter_text_for(const char* no_color) {
-    return no_color && *no_color ? FilterText::plain : FilterText::coloured;
+    return asks_for_no_colour(no_color) ? FilterText::plain : FilterText::coloured;
 }
 
 int run_filter(std::string_view tail, console::Console& console, int output, int stream,

@@ -54,7 +54,8 @@ constexpr std::string_view description =
     "Umgebung:\n"
     "  COLORTERM   \"truecolor\" oder \"24bit\": Farben in 24 Bit, sonst die n\x84""chsten\n"
     "              der 256 Terminalfarben\n"
-    "  NO_COLOR    nicht leer: der Filter schreibt den Text ohne Farbcodes\n"
+    "  NO_COLOR    nicht leer: der Filter schreibt den Text ohne Farbcodes, und\n"
+    "              Meldungen haben keine Farben\n"
     "  TERM        fehlt er oder ist er \"dumb\", zeigt ctview keine Seiten\n"
     "\n"
     "Optionen:\n";

@@ -84,6 +84,12 @@ std::optional<int> prepare_file(std::string_view tail, console::Console& console
     return std::nullopt;
 }
 
+bool asks_for_no_colour(const char* no_color) { return no_color != nullptr && *no_color != '\0'; }
+
+bool coloured_diagnostics(const char* term, const char* no_color) {
+    return !asks_for_no_colour(no_color) && !unusable_terminal(term);
+}
+
 std::optional<std::string> unusable_terminal(const char* term) {
     const std::string_view name = term ? term : "";
     std::string why;

@@ -51,6 +51,13 @@ struct PreparedFile {
 std::optional<int> prepare_file(std::string_view tail, console::Console& console,
                                 PreparedFile& file, int stream = no_stream);
 
+// Whether NO_COLOR asks for text without colour: it holds any text at all.
+bool asks_for_no_colour(const char* no_color);
+
+// Whether lines for standard error may be coloured, as far as the environment tells: not
+// for NO_COLOR, nor where TERM names no terminal that shows pages.
+bool coloured_diagnostics(const char* term, const char* no_color);
+
 // Why the terminal that TERM names cannot show the pages (TERM unset, empty or "dumb"),
 // as lines of code page 437 text for standard error; none when it can.
 std::optional<std::string> unusable_terminal(const char* term);
