@@ -16,6 +16,7 @@
 #include "viewer/file/loader.h"
 #include "viewer/palette_panel.h"
 #include "viewer/render/filter_rendition.h"
+#include "viewer/render/html_rendition.h"
 #include "viewer/render/page_renderer.h"
 #include "viewer/viewing_loop.h"
 
@@ -79,17 +80,26 @@ void move_around(viewer::LineNumber n, int rows) {
     }
 }
 
+// Each line rendered into exactly the room promised for it.
+template <class Rendition>
+void render_lines_in_their_room(const viewer::LineStore& lines, Rendition& rendition) {
+    for (viewer::LineNumber i = 1; i <= lines.count(); ++i) {
+        const std::string_view line = lines.line(i);
+        const std::size_t room = Rendition::bound(line.size());
+        const auto buffer = std::make_unique<char[]>(room);
+        const char* end = rendition.render_line(i, line, buffer.get());
+        if (end < buffer.get() || end > buffer.get() + room) __builtin_trap();
+    }
+}
+
 void render_as_text(const viewer::LineStore& lines, const viewer::SlotTable& slots,
                     console::ModelConsole& console) {
     const viewer::AttributeEscapes escapes = viewer::attribute_escapes(console);
     viewer::AnsiRendition rendition(slots, escapes);
-    for (viewer::LineNumber i = 1; i <= lines.count(); ++i) {
-        const std::string_view line = lines.line(i);
-        const std::size_t room = viewer::AnsiRendition::bound(line.size());
-        const auto buffer = std::make_unique<char[]>(room);
-        const char* end = rendition.render_line(line, buffer.get());
-        if (end < buffer.get() || end > buffer.get() + room) __builtin_trap();
-    }
+    render_lines_in_their_room(lines, rendition);
+    viewer::ColourRendition<viewer::HtmlStyle> page(
+        slots, viewer::HtmlStyle(viewer::attribute_colours(escapes)));
+    render_lines_in_their_room(lines, page);
     std::size_t total = 0;
     viewer::render_file(lines, slots, escapes, [&](std::string_view piece) {
         total += piece.size();

@@ -43,6 +43,11 @@ least=1000
 while read -r colour count; do
     ((count >= least)) || e2e_fail "only $count pixels of exactly #$colour"
 done < <(python3 "$pixels" count shot.png ff8200 ff5555 0000ff)
+# Neighbouring blocks join without a seam: a dozen in a row are one row of pixels of their
+# colour, at least nine to a cell.
+while read -r colour length; do
+    ((length >= 12 * 9)) || e2e_fail "a seam between blocks of #$colour: rows of only $length pixels"
+done < <(python3 "$pixels" run shot.png ff8200 ff5555 0000ff)
 # Rows 3 and 4 are blue, twice as many blocks as either of the others.
 read -r _ blue < <(python3 "$pixels" count shot.png 0000ff)
 read -r _ red < <(python3 "$pixels" count shot.png ff5555)

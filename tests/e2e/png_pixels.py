@@ -3,6 +3,7 @@
 
   png_pixels.py size IMAGE                    width and height
   png_pixels.py count IMAGE RRGGBB...         how many pixels have exactly each colour
+  png_pixels.py run IMAGE RRGGBB...           the longest row of pixels of exactly each colour
   png_pixels.py same IMAGE IMAGE              exit 0 when both show the same pixels
   png_pixels.py cells IMAGE FONT CHECKS       exit 0 when each cell shows its glyph of FONT
 
@@ -128,6 +129,15 @@ def main():
         for colour in sys.argv[3:]:
             wanted = tuple(bytes.fromhex(colour))
             print(colour, sum(row.count(wanted) for row in rows))
+    elif command == 'run':
+        for colour in sys.argv[3:]:
+            wanted, longest = tuple(bytes.fromhex(colour)), 0
+            for row in rows:
+                length = 0
+                for pixel in row:
+                    length = length + 1 if pixel == wanted else 0
+                    longest = max(longest, length)
+            print(colour, longest)
     elif command == 'same':
         sys.exit(0 if rows == read_png(sys.argv[3]) else 1)
     elif command == 'cells':

@@ -69,10 +69,41 @@ TEST(HtmlRendition, RunsOfColourAndEscapedGlyphs) {
          "<span class=c15>&lt;</span><span class=c12>&gt;&amp;</span>\n"},
         {"control bytes and code page 437 show as glyphs",
          {std::string("\x00\x0A\x1B\x7F\x81\xDB", 6)}, {},
-         "<span class=c15> \xE2\x97\x99\xE2\x86\x90\xE2\x8C\x82\xC3\xBC\xE2\x96\x88</span>\n"},
+         "<span class=c15> \xE2\x97\x99\xE2\x86\x90\xE2\x8C\x82\xC3\xBC<span class=j>\xE2\x96\x88"
+         "</span></span>\n"},
+        {"a run of full blocks is a span of its own, ended by any other glyph",
+         {"a\xDB\xDB\xDB" "b\xDB\xB1\xDB<"}, {},
+         "<span class=c15>a<span class=j>\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88</span>b"
+         "<span class=j>\xE2\x96\x88</span>\xE2\x96\x92<span class=j>\xE2\x96\x88</span>&lt;</span>\n"},
+        {"a code or a line end ends a run of blocks", {"\xDB\xA1" "c\xDB", "\xDB"}, {},
+         "<span class=c15><span class=j>\xE2\x96\x88</span></span><span class=c12><span class=j>"
+         "\xE2\x96\x88</span></span>\n<span class=c12><span class=j>\xE2\x96\x88</span></span>\n"},
+        {"a run longer than the 64 bytes looked at at a time is one span",
+         {std::string(150, '\xDB') + "x"}, {},
+         "<span class=c15><span class=j>" + [] {
+             std::string blocks;
+             for (int i = 0; i < 150; ++i) blocks += "\xE2\x96\x88";
+             return blocks;
+         }() + "</span>x</span>\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(render_lines(c.lines, c.slots, colours), c.expected) << c.what;
+    }
+}
+
+// Lines as long as lines can be, of the patterns that take the most room, each into
+// exactly the room promised for it (the sanitized build sees a byte written past it).
+TEST(HtmlRendition, TheLongestLinesFitTheRoomPromised) {
+    using Rendition = ColourRendition<HtmlStyle>;
+    const SlotTable slots = slots_of({{1, "255128000"}});
+    for (const std::string pattern : {"\xDB" "a", "\xDB\xA1" "c", "\xA1" "c\xDB", "\xDB<",
+                                      "\xDB\xA2" "255128000", "\xDB\xA2" "1", "&\xDB\x01"}) {
+        std::string line;
+        while (line.size() + pattern.size() <= longest_line) line += pattern;
+        Rendition rendition(slots, HtmlStyle(standard_colours()));
+        std::vector<char> room(Rendition::bound(line.size()));
+        const char* const end = rendition.render_line(1, line, room.data());
+        EXPECT_LE(end - room.data(), static_cast<std::ptrdiff_t>(room.size())) << pattern;
     }
 }
 

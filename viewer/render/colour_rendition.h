@@ -14,6 +14,11 @@
 //                                           colour need no change
 //   change_colour(attribute, first, out)    writes a change (the line's first or a later)
 //   open_line(number, out), end_line(shown, opening, out)
+// and may provide, for a glyph whose neighbours must join without a seam:
+//   joined_glyph                            the byte of that glyph
+//   open_joined(out), close_joined(out)     write the two ends of a run of it
+//   joined_room                             the most bytes the two ends take, at most
+//                                           colour_room
 // Each writer may copy a fixed number of bytes, up to its room, and returns the end of
 // what counts.
 #pragma once
@@ -23,6 +28,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "console/video_palette.h"
@@ -39,6 +45,17 @@ inline constexpr int attribute_count = 16;
 inline constexpr int first_colour = 15;
 
 using console::component_8bit;
+
+template <class Style>
+concept JoinsGlyphs = requires { Style::joined_glyph; };
+
+// The ends of a run take the room of a colour change: a run begins or ends only next to a
+// glyph or a code, and each of those has that room.
+template <class Style>
+constexpr bool joined_ends_fit() {
+    if constexpr (JoinsGlyphs<Style>) return Style::joined_room <= Style::colour_room;
+    return true;
+}
 
 // Renders lines one after another in `Style`, carrying the colour in force from each to
 // the next.
@@ -79,6 +96,7 @@ public:
 
 private:
     static_assert(Style::longest_glyph <= 8);
+    static_assert(joined_ends_fit<Style>());
     // Plain runs are copied in blocks of this many bytes.
     static constexpr std::size_t run_block = 32;
     // The line's bytes are looked at this many at a time; a run copied from a chunk reads
@@ -106,6 +124,18 @@ private:
     }
     // Writes the glyphs from `at` up to the next marker byte or `end`.
     const char* write_glyphs(const char* at, const char* end, char*& out);
+    // Where the style joins a glyph: opens or ends a run of it at `to` where `byte` starts
+    // or ends one, or (for no byte) ends the run that is open.
+    char* join(bool& joining, char* to, std::optional<char> byte = std::nullopt) const {
+        if constexpr (JoinsGlyphs<Style>) {
+            const bool joined = byte == Style::joined_glyph;
+            if (joined != joining) {
+                joining = joined;
+                return joined ? style_.open_joined(to) : style_.close_joined(to);
+            }
+        }
+        return to;
+    }
     // The `length` (at most chunk_size) bytes at `at`, followed by room for the runs'
     // copies to read past them: in place where the readable bytes allow it, else a copy.
     const char* chunk_at(const char* at, std::size_t length) {
@@ -128,6 +158,7 @@ template <class Style>
 const char* ColourRendition<Style>::write_glyphs(const char* at, const char* end, char*& out) {
     // A local cursor: stores through a char pointer could alias `out` itself.
     char* to = out;
+    bool joining = false;  // in a run of the style's joined glyph
     while (at < end) {
         const std::size_t length = std::min<std::size_t>(end - at, chunk_size);
         const char* const chunk = chunk_at(at, length);
@@ -136,21 +167,24 @@ const char* ColourRendition<Style>::write_glyphs(const char* at, const char* end
         std::size_t done = 0;
         for (; special != 0; special &= special - 1) {
             const auto next = static_cast<std::size_t>(std::countr_zero(special));
+            if (next > done) to = join(joining, to);
             to = copy_run(chunk + done, next - done, to);
             const char byte = chunk[next];
             if (is_marker(byte)) {
-                out = to;
+                out = join(joining, to);
                 return at + next;
             }
+            to = join(joining, to, byte);
             const Glyph& glyph = glyphs_[static_cast<unsigned char>(byte)];
             std::memcpy(to, glyph.bytes, sizeof glyph.bytes);
             to += glyph.length;
             done = next + 1;
         }
+        if (length > done) to = join(joining, to);
         to = copy_run(chunk + done, length - done, to);
         at += length;
     }
-    out = to;
+    out = join(joining, to);
     return at;
 }
 

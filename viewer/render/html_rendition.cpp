@@ -12,6 +12,8 @@ namespace viewer {
 namespace {
 
 constexpr std::string_view run_end = "</span>";
+constexpr std::string_view joined_run = "<span class=j>";
+static_assert(joined_run.size() + run_end.size() <= HtmlStyle::joined_room);
 constexpr std::string_view new_printed_page = "</span><span class=pg>";
 
 char* append(std::string_view text, char* out) {
@@ -61,14 +63,18 @@ constexpr std::string_view document_head =
     "<meta name=\"viewport\" content=\"width=device-width\">\n";
 
 // Line height 1 lets the box-drawing and block glyphs of the monospace fonts meet the rows
-// above and below them, as on the screen.
+// above and below them, as on the screen. A run of full blocks is painted as the
+// background of its text, which is kept but not drawn: side by side, the glyphs leave
+// seams where a cell ends between two pixels, and a glyph drawn over the background still
+// shifts the colour there by one.
 constexpr std::string_view page_style =
     "html,body{margin:0;background:#000}\n"
     "pre{margin:0;padding:8px;width:80ch;color:#aaaaaa;"
     "font:16px/1 \"DejaVu Sans Mono\",\"Liberation Mono\",\"Noto Sans Mono\",Menlo,Consolas,"
     "monospace}\n"
     "@media print{html,body{-webkit-print-color-adjust:exact;print-color-adjust:exact}"
-    ".pg{display:block;break-after:page}.pg:last-child{break-after:auto}}\n";
+    ".pg{display:block;break-after:page}.pg:last-child{break-after:auto}}\n"
+    ".j{background:currentColor;-webkit-text-fill-color:transparent}\n";
 
 }  // namespace
 
@@ -103,6 +109,10 @@ char* HtmlStyle::change_colour(int attribute, bool first, char* out) const {
     std::memcpy(out, opening.bytes, sizeof opening.bytes);
     return out + opening.length;
 }
+
+char* HtmlStyle::open_joined(char* out) const { return append(joined_run, out); }
+
+char* HtmlStyle::close_joined(char* out) const { return append(run_end, out); }
 
 char* HtmlStyle::open_line(LineNumber number, char* out) const {
     if (number > 1 && (number - 1) % printed_page_lines == 0) return append(new_printed_page, out);

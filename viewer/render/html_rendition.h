@@ -3,7 +3,8 @@
 // 80 columns wide. The colour walk is the filter's: each run of one colour is a <span>
 // whose class names the colour, no run crosses a line end, and every byte shows as its
 // code page 437 glyph, the five that HTML reads ("<", ">", "&" and both quotes) escaped,
-// so that a file holding "<script>" shows that text. Printed, every 25 lines start a page.
+// so that a file holding "<script>" shows that text; a run of full blocks is a <span> of
+// its own, which joins them. Printed, every 25 lines start a page.
 #pragma once
 
 #include <array>
@@ -48,6 +49,12 @@ public:
         });
     }
     static std::string_view glyph(std::uint8_t byte);
+    // Full blocks side by side leave faint seams where the font's cells end between two
+    // pixels: a run of them is a span that the page paints as a whole.
+    static constexpr char joined_glyph = '\xDB';
+    static constexpr std::size_t joined_room = 21;
+    char* open_joined(char* out) const;
+    char* close_joined(char* out) const;
 
     std::uint32_t rgb(int attribute) const { return colours_[index(attribute)]; }
     char* change_colour(int attribute, bool first, char* out) const;
