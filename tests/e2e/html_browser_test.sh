@@ -27,6 +27,8 @@ blocks=$(printf '\xdb%.0s' $(seq 12))
     printf '\xa1c%s rot\r\n' "$blocks"
     printf '\xa2000000255%s blau\r\n' "$blocks"
     printf '%s wieder blau\r\n' "$blocks"
+    printf '\xa1e%s oben\r\n' "$(printf '\xdf%.0s' $(seq 12))"
+    printf '\xa1b%s unten\r\n' "$(printf '\xdc%.0s' $(seq 12))"
     printf '\xa1f<script>document.body.textContent = "SKRIPT LIEF"</script>\r\n'
     printf '&amp; "doppelt" '"'"'einfach'"'"' <b>fett?</b>\r\n'
     printf '\xc9\xcd\xcd\xbb \xda\xc4\xbf \x01\x7f\r\n'
@@ -43,11 +45,11 @@ least=1000
 while read -r colour count; do
     ((count >= least)) || e2e_fail "only $count pixels of exactly #$colour"
 done < <(python3 "$pixels" count shot.png ff8200 ff5555 0000ff)
-# Neighbouring blocks join without a seam: a dozen in a row are one row of pixels of their
-# colour, at least nine to a cell.
+# Neighbouring blocks, full, upper and lower halves, join without a seam: a dozen in a row
+# are one row of pixels of their colour, at least nine to a cell.
 while read -r colour length; do
     ((length >= 12 * 9)) || e2e_fail "a seam between blocks of #$colour: rows of only $length pixels"
-done < <(python3 "$pixels" run shot.png ff8200 ff5555 0000ff)
+done < <(python3 "$pixels" run shot.png ff8200 ff5555 0000ff ffff55 55ffff)
 # Rows 3 and 4 are blue, twice as many blocks as either of the others.
 read -r _ blue < <(python3 "$pixels" count shot.png 0000ff)
 read -r _ red < <(python3 "$pixels" count shot.png ff5555)

@@ -78,6 +78,11 @@ TEST(HtmlRendition, RunsOfColourAndEscapedGlyphs) {
         {"a code or a line end ends a run of blocks", {"\xDB\xA1" "c\xDB", "\xDB"}, {},
          "<span class=c15><span class=j>\xE2\x96\x88</span></span><span class=c12><span class=j>"
          "\xE2\x96\x88</span></span>\n<span class=c12><span class=j>\xE2\x96\x88</span></span>\n"},
+        {"upper and lower half blocks make runs of their own kinds",
+         {"\xDF\xDF\xDB\xDC" "a\xDC"}, {},
+         "<span class=c15><span class=jt>\xE2\x96\x80\xE2\x96\x80</span><span class=j>"
+         "\xE2\x96\x88</span><span class=jb>\xE2\x96\x84</span>a<span class=jb>\xE2\x96\x84"
+         "</span></span>\n"},
         {"a run longer than the 64 bytes looked at at a time is one span",
          {std::string(150, '\xDB') + "x"}, {},
          "<span class=c15><span class=j>" + [] {
@@ -96,7 +101,7 @@ TEST(HtmlRendition, RunsOfColourAndEscapedGlyphs) {
 TEST(HtmlRendition, TheLongestLinesFitTheRoomPromised) {
     using Rendition = ColourRendition<HtmlStyle>;
     const SlotTable slots = slots_of({{1, "255128000"}});
-    for (const std::string pattern : {"\xDB" "a", "\xDB\xA1" "c", "\xA1" "c\xDB", "\xDB<",
+    for (const std::string pattern : {"\xDB" "a", "\xDB\xDF", "\xDC\xDF\xA1" "c", "\xA1" "c\xDB", "\xDB<",
                                       "\xDB\xA2" "255128000", "\xDB\xA2" "1", "&\xDB\x01"}) {
         std::string line;
         while (line.size() + pattern.size() <= longest_line) line += pattern;

@@ -14,11 +14,12 @@
 //                                           colour need no change
 //   change_colour(attribute, first, out)    writes a change (the line's first or a later)
 //   open_line(number, out), end_line(shown, opening, out)
-// and may provide, for a glyph whose neighbours must join without a seam:
-//   joined_glyph                            the byte of that glyph
-//   open_joined(out), close_joined(out)     write the two ends of a run of it
-//   joined_room                             the most bytes the two ends take, at most
-//                                           colour_room
+// and may provide, for glyphs whose neighbours must join without a seam:
+//   joined_kind(byte)                       which kind of run the byte's glyph joins,
+//                                           from 1, or 0 for none
+//   open_joined(kind, out), close_joined(out)   write the two ends of a run
+//   joined_room                             the most bytes an end and the next opening
+//                                           take, at most colour_room
 // Each writer may copy a fixed number of bytes, up to its room, and returns the end of
 // what counts.
 #pragma once
@@ -47,7 +48,7 @@ inline constexpr int first_colour = 15;
 using console::component_8bit;
 
 template <class Style>
-concept JoinsGlyphs = requires { Style::joined_glyph; };
+concept JoinsGlyphs = requires(char byte) { Style::joined_kind(byte); };
 
 // The ends of a run take the room of a colour change: a run begins or ends only next to a
 // glyph or a code, and each of those has that room.
@@ -124,14 +125,15 @@ private:
     }
     // Writes the glyphs from `at` up to the next marker byte or `end`.
     const char* write_glyphs(const char* at, const char* end, char*& out);
-    // Where the style joins a glyph: opens or ends a run of it at `to` where `byte` starts
-    // or ends one, or (for no byte) ends the run that is open.
-    char* join(bool& joining, char* to, std::optional<char> byte = std::nullopt) const {
+    // Where the style joins glyphs: ends the run of kind `joining` at `to` and opens one
+    // where `byte` changes the kind, or (for no byte) ends the run that is open.
+    char* join(int& joining, char* to, std::optional<char> byte = std::nullopt) const {
         if constexpr (JoinsGlyphs<Style>) {
-            const bool joined = byte == Style::joined_glyph;
-            if (joined != joining) {
-                joining = joined;
-                return joined ? style_.open_joined(to) : style_.close_joined(to);
+            const int kind = byte ? Style::joined_kind(*byte) : 0;
+            if (kind != joining) {
+                if (joining != 0) to = style_.close_joined(to);
+                if (kind != 0) to = style_.open_joined(kind, to);
+                joining = kind;
             }
         }
         return to;
@@ -158,7 +160,7 @@ template <class Style>
 const char* ColourRendition<Style>::write_glyphs(const char* at, const char* end, char*& out) {
     // A local cursor: stores through a char pointer could alias `out` itself.
     char* to = out;
-    bool joining = false;  // in a run of the style's joined glyph
+    int joining = 0;  // the kind of run of joined glyphs that is open, if any
     while (at < end) {
         const std::size_t length = std::min<std::size_t>(end - at, chunk_size);
         const char* const chunk = chunk_at(at, length);

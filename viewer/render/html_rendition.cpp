@@ -12,8 +12,11 @@ namespace viewer {
 namespace {
 
 constexpr std::string_view run_end = "</span>";
-constexpr std::string_view joined_run = "<span class=j>";
-static_assert(joined_run.size() + run_end.size() <= HtmlStyle::joined_room);
+// The openings of the runs of joined glyphs, by kind.
+constexpr std::string_view joined_runs[] = {"", "<span class=j>", "<span class=jt>",
+                                            "<span class=jb>"};
+static_assert(std::string_view("<span class=jt>").size() + run_end.size() <=
+              HtmlStyle::joined_room);
 constexpr std::string_view new_printed_page = "</span><span class=pg>";
 
 char* append(std::string_view text, char* out) {
@@ -63,10 +66,11 @@ constexpr std::string_view document_head =
     "<meta name=\"viewport\" content=\"width=device-width\">\n";
 
 // Line height 1 lets the box-drawing and block glyphs of the monospace fonts meet the rows
-// above and below them, as on the screen. A run of full blocks is painted as the
-// background of its text, which is kept but not drawn: side by side, the glyphs leave
-// seams where a cell ends between two pixels, and a glyph drawn over the background still
-// shifts the colour there by one.
+// above and below them, as on the screen. A run of full blocks, or of upper or lower half
+// blocks, is painted as the background of its text (all of it, its upper or its lower
+// half), which is kept but not drawn: side by side, the glyphs leave seams where a cell
+// ends between two pixels, and a glyph drawn over the background still shifts the colour
+// there by one.
 constexpr std::string_view page_style =
     "html,body{margin:0;background:#000}\n"
     "pre{margin:0;padding:8px;width:80ch;color:#aaaaaa;"
@@ -74,7 +78,10 @@ constexpr std::string_view page_style =
     "monospace}\n"
     "@media print{html,body{-webkit-print-color-adjust:exact;print-color-adjust:exact}"
     ".pg{display:block;break-after:page}.pg:last-child{break-after:auto}}\n"
-    ".j{background:currentColor;-webkit-text-fill-color:transparent}\n";
+    ".j,.jt,.jb{-webkit-text-fill-color:transparent}\n"
+    ".j{background:currentColor}\n"
+    ".jt{background:linear-gradient(currentColor 50%,transparent 50%)}\n"
+    ".jb{background:linear-gradient(transparent 50%,currentColor 50%)}\n";
 
 }  // namespace
 
@@ -110,7 +117,9 @@ char* HtmlStyle::change_colour(int attribute, bool first, char* out) const {
     return out + opening.length;
 }
 
-char* HtmlStyle::open_joined(char* out) const { return append(joined_run, out); }
+char* HtmlStyle::open_joined(int kind, char* out) const {
+    return append(joined_runs[static_cast<std::size_t>(kind)], out);
+}
 
 char* HtmlStyle::close_joined(char* out) const { return append(run_end, out); }
 

@@ -3,8 +3,8 @@
 // 80 columns wide. The colour walk is the filter's: each run of one colour is a <span>
 // whose class names the colour, no run crosses a line end, and every byte shows as its
 // code page 437 glyph, the five that HTML reads ("<", ">", "&" and both quotes) escaped,
-// so that a file holding "<script>" shows that text; a run of full blocks is a <span> of
-// its own, which joins them. Printed, every 25 lines start a page.
+// so that a file holding "<script>" shows that text; a run of full or half blocks is a
+// <span> of its own, which joins them. Printed, every 25 lines start a page.
 #pragma once
 
 #include <array>
@@ -49,11 +49,18 @@ public:
         });
     }
     static std::string_view glyph(std::uint8_t byte);
-    // Full blocks side by side leave faint seams where the font's cells end between two
-    // pixels: a run of them is a span that the page paints as a whole.
-    static constexpr char joined_glyph = '\xDB';
-    static constexpr std::size_t joined_room = 21;
-    char* open_joined(char* out) const;
+    // Full and half blocks side by side leave faint seams where the font's cells end
+    // between two pixels: a run of one of them is a span that the page paints as a whole.
+    static int joined_kind(char byte) {
+        switch (byte) {
+            case '\xDB': return 1;  // full block
+            case '\xDF': return 2;  // upper half
+            case '\xDC': return 3;  // lower half
+            default: return 0;
+        }
+    }
+    static constexpr std::size_t joined_room = 22;
+    char* open_joined(int kind, char* out) const;
     char* close_joined(char* out) const;
 
     std::uint32_t rgb(int attribute) const { return colours_[index(attribute)]; }
