@@ -8,7 +8,7 @@
 
 #include "console/console.h"
 #include "viewer/file/line_store.h"
-#include "viewer/file/slot_table.h"
+#include "viewer/slots/slot_table.h"
 
 namespace viewer {
 

@@ -9,7 +9,7 @@
 #include "viewer/render/html_rendition.h"
 #include "viewer/render/png_file.h"
 #include "viewer/render/png_rendition.h"
-#include "viewer/render/rendition_windows.h"
+#include "viewer/render/rendition_ranges.h"
 #include "viewer/startup.h"
 #include "viewer/viewing_loop.h"
 

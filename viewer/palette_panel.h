@@ -7,7 +7,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "viewer/file/slot_table.h"
+#include "viewer/slots/slot_table.h"
 
 namespace viewer {
 

@@ -4,8 +4,8 @@
 #include "viewer/colour_slots.h"
 #include "viewer/file/line_store.h"
 #include "viewer/file/loader.h"
-#include "viewer/file/slot_table.h"
-#include "viewer/file_search.h"
+#include "viewer/slots/slot_table.h"
+#include "viewer/file/file_search.h"
 #include "viewer/viewing_loop.h"
 
 namespace viewer {

@@ -8,11 +8,11 @@
 
 #include "console/console.h"
 #include "viewer/colour_slots.h"
-#include "viewer/file/error_stop.h"
+#include "viewer/errors/error_stop.h"
 #include "viewer/file/line_store.h"
-#include "viewer/file/slot_table.h"
-#include "viewer/file_search.h"
-#include "viewer/render/rendition_windows.h"
+#include "viewer/slots/slot_table.h"
+#include "viewer/file/file_search.h"
+#include "viewer/render/rendition_ranges.h"
 #include "viewer/file/stream_names.h"
 
 namespace viewer {

@@ -1,4 +1,5 @@
-#include "viewer/file/colour_codes.h"
+#include "viewer/grammar/colour_codes.h"
+#include "viewer/slots/slot_table.h"
 
 #include <gtest/gtest.h>
 

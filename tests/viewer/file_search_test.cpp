@@ -1,4 +1,4 @@
-#include "viewer/file_search.h"
+#include "viewer/file/file_search.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

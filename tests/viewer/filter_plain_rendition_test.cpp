@@ -19,7 +19,7 @@ template <class Style>
 std::string render(const LineStore& lines, const SlotTable& slots, const Style& style,
                    RenditionLayout layout) {
     std::string out;
-    const bool finished = render_in_windows(lines, slots, style, [&](std::string_view piece) {
+    const bool finished = render_in_ranges(lines, slots, style, [&](std::string_view piece) {
         out += piece;
         return true;
     }, layout);
@@ -51,7 +51,7 @@ TEST(PlainRendition, TheGlyphsWithoutCodesOrEscapes) {
     }
 }
 
-// In windows on several threads, plain text is the coloured rendition without its escapes.
+// In ranges on several threads, plain text is the coloured rendition without its escapes.
 TEST(PlainRendition, TheColouredTextWithoutEscapesInEveryLayout) {
     const std::vector<std::string> kinds = {
         "plain ascii text of some length, plain ascii text of some length",
@@ -70,7 +70,7 @@ TEST(PlainRendition, TheColouredTextWithoutEscapesInEveryLayout) {
     for (const RenditionLayout layout : {RenditionLayout{1, 1}, RenditionLayout{4, 700},
                                          RenditionLayout{3, 1 << 20}}) {
         EXPECT_EQ(render(lines, defined_slot_1(), PlainStyle{}, layout), expected)
-            << layout.pieces << " x " << layout.window_bytes;
+            << layout.pieces << " x " << layout.range_bytes;
     }
 }
 

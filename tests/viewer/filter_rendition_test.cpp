@@ -14,7 +14,7 @@
 
 #include "console/model_console.h"
 #include "viewer/filter_mode.h"
-#include "viewer/render/rendition_windows.h"
+#include "viewer/render/rendition_ranges.h"
 
 namespace viewer {
 namespace {
@@ -188,7 +188,7 @@ std::vector<std::string> sparsely_coded_lines() {
     return lines;
 }
 
-// One rendition carried from each line to the next, with no windows and no file around the
+// One rendition carried from each line to the next, with no ranges and no file around the
 // lines to read past them.
 std::string render_line_by_line(const LineStore& lines, const SlotTable& slots,
                                 const AttributeEscapes& escapes) {
@@ -210,13 +210,13 @@ struct SunkRendition {
     std::size_t pieces = 0;  // handed to the sink
 };
 
-class RenditionWindows : public testing::Test {
+class RenditionRanges : public testing::Test {
 protected:
     // Renders in `layout` into a sink that wants `pieces_wanted` pieces.
     SunkRendition render(const LineStore& lines, RenditionLayout layout,
                          std::size_t pieces_wanted = SIZE_MAX) {
         SunkRendition sunk;
-        sunk.finished = render_in_windows(lines, slots_, escapes_,
+        sunk.finished = render_in_ranges(lines, slots_, escapes_,
                                           [&](std::string_view piece) {
                                               sunk.text += piece;
                                               return ++sunk.pieces < pieces_wanted;
@@ -232,7 +232,7 @@ protected:
     std::string expected_ = render_line_by_line(lines_, slots_, escapes_);
 };
 
-TEST_F(RenditionWindows, AnyLayoutRendersAsOneRenditionLineByLine) {
+TEST_F(RenditionRanges, AnyLayoutRendersAsOneRenditionLineByLine) {
     const RenditionLayout layouts[] = {
         {1, 4096}, {4, 4096}, {15, 4096}, {4, 64}, {3, 1000000}, {1, 1000000},
     };
@@ -240,9 +240,9 @@ TEST_F(RenditionWindows, AnyLayoutRendersAsOneRenditionLineByLine) {
         const SunkRendition sunk = render(lines_, layout);
         EXPECT_TRUE(sunk.finished);
         EXPECT_TRUE(sunk.text == expected_)
-            << layout.pieces << " pieces, windows of " << layout.window_bytes;
+            << layout.pieces << " pieces, ranges of " << layout.range_bytes;
     }
-    // Three bytes for each: more than a window's room, which grows.
+    // Three bytes for each: more than a range's room, which grows.
     const LineStore blocks =
         LineStore::from_lines(std::vector<std::string>(2000, std::string(100, '\xDB')));
     EXPECT_TRUE(render(blocks, {4, 65536}).text == render_line_by_line(blocks, slots_, escapes_));
@@ -254,7 +254,7 @@ TEST_F(RenditionWindows, AnyLayoutRendersAsOneRenditionLineByLine) {
               expand("{15}|{15}|{15}|", escapes_));
 }
 
-TEST_F(RenditionWindows, ASinkThatStopsGetsNoMoreAndItsShareInOrder) {
+TEST_F(RenditionRanges, ASinkThatStopsGetsNoMoreAndItsShareInOrder) {
     const SunkRendition sunk = render(lines_, {8, 4096}, 5);
     EXPECT_FALSE(sunk.finished);
     EXPECT_EQ(sunk.pieces, 5u);
@@ -262,13 +262,13 @@ TEST_F(RenditionWindows, ASinkThatStopsGetsNoMoreAndItsShareInOrder) {
     EXPECT_TRUE(expected_.starts_with(sunk.text));
 }
 
-TEST_F(RenditionWindows, ASinkThatFailsEndsEveryPiece) {
+TEST_F(RenditionRanges, ASinkThatFailsEndsEveryPiece) {
     std::size_t pieces = 0;
     const auto failing = [&](std::string_view) {
         if (++pieces == 3) throw std::runtime_error("sink");
         return true;
     };
-    EXPECT_THROW(render_in_windows(lines_, slots_, escapes_, failing, {8, 4096}),
+    EXPECT_THROW(render_in_ranges(lines_, slots_, escapes_, failing, {8, 4096}),
                  std::runtime_error);
     EXPECT_EQ(pieces, 3u);
 }

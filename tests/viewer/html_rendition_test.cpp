@@ -33,7 +33,7 @@ AttributeColours standard_colours() {
 std::string render_lines(const std::vector<std::string>& lines, const SlotTable& slots,
                          const AttributeColours& colours, RenditionLayout layout = {1, 4096}) {
     std::string out;
-    const bool finished = render_in_windows(LineStore::from_lines(lines), slots, HtmlStyle(colours),
+    const bool finished = render_in_ranges(LineStore::from_lines(lines), slots, HtmlStyle(colours),
                                             [&](std::string_view piece) {
                                                 out += piece;
                                                 return true;
@@ -120,7 +120,7 @@ TEST(HtmlRendition, AttributesOfOneColourShareAClass) {
     EXPECT_EQ(HtmlStyle(colours).class_of(9), "c3");
 }
 
-// Every 25 lines a printed page of its own, however the file is cut into windows.
+// Every 25 lines a printed page of its own, however the file is cut into ranges.
 TEST(HtmlRendition, PrintedPagesOfTwentyFiveLinesInAnyLayout) {
     const AttributeColours colours = standard_colours();
     std::vector<std::string> lines;

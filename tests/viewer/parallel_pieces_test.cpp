@@ -1,4 +1,4 @@
-#include "viewer/file/parallel_pieces.h"
+#include "viewer/parallel/parallel_pieces.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "viewer/file/slot_index.h"
+#include "viewer/slots/slot_index.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include <bit>
 #include <cstring>
 
-#include "viewer/file/block_bits.h"
-#include "viewer/file/colour_codes.h"
-#include "viewer/file/slot_table.h"
+#include "viewer/bits/block_bits.h"
+#include "viewer/grammar/colour_codes.h"
+#include "viewer/slots/slot_table.h"
 
 namespace viewer {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "viewer/file/block_bits.h"
-#include "viewer/file/parallel_pieces.h"
+#include "viewer/bits/block_bits.h"
+#include "viewer/parallel/parallel_pieces.h"
 
 namespace viewer {
 

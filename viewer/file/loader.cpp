@@ -12,10 +12,11 @@
 #include <new>
 #include <vector>
 
+#include "viewer/file/file_search.h"
 #include "viewer/file/line_cutter.h"
 #include "viewer/file/line_ends.h"
 #include "viewer/file/mapped_file.h"
-#include "viewer/file/parallel_pieces.h"
+#include "viewer/parallel/parallel_pieces.h"
 
 namespace viewer {
 
@@ -223,7 +224,7 @@ std::optional<ErrorStop> load_stream(int fd, const std::string& name, LineStore&
 }
 
 std::optional<ErrorStop> load_file(const std::string& path, LineStore& lines, SlotTable& slots) {
-    if (path.find_first_of("*?") != std::string::npos) {
+    if (holds_wildcard(path)) {
         return ErrorStop{error_wildcard_name, location_in(path)};
     }
     try {

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "viewer/file/error_stop.h"
+#include "viewer/errors/error_stop.h"
 #include "viewer/file/line_store.h"
-#include "viewer/file/slot_table.h"
+#include "viewer/slots/slot_table.h"
 
 namespace viewer {
 

@@ -33,11 +33,11 @@
 #include <string_view>
 
 #include "console/video_palette.h"
-#include "viewer/file/block_bits.h"
-#include "viewer/file/colour_codes.h"
+#include "viewer/bits/block_bits.h"
+#include "viewer/grammar/colour_codes.h"
 #include "viewer/file/line_store.h"
-#include "viewer/file/slot_index.h"
-#include "viewer/file/slot_table.h"
+#include "viewer/slots/slot_index.h"
+#include "viewer/slots/slot_table.h"
 
 namespace viewer {
 

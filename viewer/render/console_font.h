@@ -13,7 +13,7 @@
 #include <string_view>
 #include <variant>
 
-#include "viewer/file/error_stop.h"
+#include "viewer/errors/error_stop.h"
 
 namespace viewer {
 

@@ -4,7 +4,7 @@ namespace viewer {
 
 OutputResult write_plain_rendition(const LineStore& lines, const SlotTable& slots, int fd) {
     OutputResult result;
-    render_in_windows(lines, slots, PlainStyle{}, descriptor_sink(fd, result),
+    render_in_ranges(lines, slots, PlainStyle{}, descriptor_sink(fd, result),
                       rendition_layout(lines.arena().size()));
     return result;
 }

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "viewer/file/line_store.h"
-#include "viewer/file/slot_table.h"
+#include "viewer/slots/slot_table.h"
 #include "viewer/render/filter_rendition.h"
-#include "viewer/render/rendition_windows.h"
+#include "viewer/render/rendition_ranges.h"
 
 namespace viewer {
 

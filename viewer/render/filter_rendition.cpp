@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "console/cp437.h"
-#include "viewer/render/rendition_windows.h"
+#include "viewer/render/rendition_ranges.h"
 
 namespace viewer {
 
@@ -61,7 +61,7 @@ char* AnsiStyle::end_line(bool shown, int opening, char* out) const {
 
 bool render_file(const LineStore& lines, const SlotTable& slots, const AttributeEscapes& escapes,
                  const RenditionSink& sink) {
-    return render_in_windows(lines, slots, escapes, sink, rendition_layout(lines.arena().size()));
+    return render_in_ranges(lines, slots, escapes, sink, rendition_layout(lines.arena().size()));
 }
 
 OutputResult write_rendition(const LineStore& lines, const SlotTable& slots,

@@ -13,11 +13,11 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "viewer/file/block_bits.h"
+#include "viewer/bits/block_bits.h"
 #include "viewer/file/line_store.h"
-#include "viewer/file/slot_table.h"
+#include "viewer/slots/slot_table.h"
 #include "viewer/render/colour_rendition.h"
-#include "viewer/render/rendition_windows.h"
+#include "viewer/render/rendition_ranges.h"
 
 namespace viewer {
 
@@ -72,10 +72,10 @@ private:
 
 using AnsiRendition = ColourRendition<AnsiStyle>;
 
-inline bool render_in_windows(const LineStore& lines, const SlotTable& slots,
+inline bool render_in_ranges(const LineStore& lines, const SlotTable& slots,
                               const AttributeEscapes& escapes, const RenditionSink& sink,
                               RenditionLayout layout) {
-    return render_in_windows(lines, slots, AnsiStyle(escapes), sink, layout);
+    return render_in_ranges(lines, slots, AnsiStyle(escapes), sink, layout);
 }
 
 // Renders lines 1..n of `lines` into `sink`, on several threads at once when the file is

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "console/cp437.h"
-#include "viewer/file/colour_codes.h"
+#include "viewer/grammar/colour_codes.h"
 
 namespace viewer {
 
@@ -174,7 +174,7 @@ std::string_view html_closing() { return "</span></pre>\n</body>\n</html>\n"; }
 bool render_html(std::string_view name, const LineStore& lines, const SlotTable& slots,
                  const AttributeColours& colours, const RenditionSink& sink) {
     if (!sink(html_opening(name, colours, colours_in_use(lines, slots)))) return false;
-    const bool complete = render_in_windows(lines, slots, HtmlStyle(colours), sink,
+    const bool complete = render_in_ranges(lines, slots, HtmlStyle(colours), sink,
                                             rendition_layout(lines.arena().size()));
     return complete && sink(html_closing());
 }

@@ -15,10 +15,10 @@
 
 #include "console/console.h"
 #include "viewer/file/line_store.h"
-#include "viewer/file/slot_table.h"
+#include "viewer/slots/slot_table.h"
 #include "viewer/render/colour_rendition.h"
 #include "viewer/render/filter_rendition.h"
-#include "viewer/render/rendition_windows.h"
+#include "viewer/render/rendition_ranges.h"
 
 namespace viewer {
 

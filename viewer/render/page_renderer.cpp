@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "viewer/file/colour_codes.h"
+#include "viewer/grammar/colour_codes.h"
 
 namespace viewer {
 

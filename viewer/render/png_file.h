@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "viewer/file/error_stop.h"
+#include "viewer/errors/error_stop.h"
 #include "viewer/render/png_rendition.h"
 
 namespace viewer {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "viewer/file/colour_codes.h"
+#include "viewer/grammar/colour_codes.h"
 
 namespace viewer {
 

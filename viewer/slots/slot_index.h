@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "viewer/file/definition_key.h"
-#include "viewer/file/slot_table.h"
+#include "viewer/slots/definition_key.h"
+#include "viewer/slots/slot_table.h"
 
 namespace viewer {
 

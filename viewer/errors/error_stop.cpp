@@ -1,4 +1,4 @@
-#include "viewer/file/error_stop.h"
+#include "viewer/errors/error_stop.h"
 
 #include <sys/stat.h>
 

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string_view>
 
-#include "viewer/file/slot_table.h"
 
 namespace viewer {
 
@@ -80,7 +79,14 @@ void scan_codes(std::string_view line, OnText&& text, OnCode&& code) {
     }
 }
 
-// The attribute in force after `line` when `colour` was in force before it.
-int colour_after(std::string_view line, int colour, const SlotTable& slots);
+// The attribute in force after `line` when `colour` was in force before it, its
+// definitions found in `slots` as selected_attribute finds them.
+template <class Slots>
+int colour_after(std::string_view line, int colour, const Slots& slots) {
+    scan_codes(
+        line, [](std::string_view) {},
+        [&](const ColourCode& code) { colour = selected_attribute(code, slots).value_or(colour); });
+    return colour;
+}
 
 }  // namespace viewer

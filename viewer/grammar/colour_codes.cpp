@@ -1,4 +1,4 @@
-#include "viewer/file/colour_codes.h"
+#include "viewer/grammar/colour_codes.h"
 
 #include <cstring>
 
@@ -17,13 +17,6 @@ bool holds_marker(std::string_view line) {
     if (line.empty()) return false;  // an empty view may carry no pointer for memchr
     return std::memchr(line.data(), static_cast<unsigned char>(attribute_marker), line.size()) ||
            std::memchr(line.data(), static_cast<unsigned char>(definition_marker), line.size());
-}
-
-int colour_after(std::string_view line, int colour, const SlotTable& slots) {
-    scan_codes(
-        line, [](std::string_view) {},
-        [&](const ColourCode& code) { colour = selected_attribute(code, slots).value_or(colour); });
-    return colour;
 }
 
 }  // namespace viewer

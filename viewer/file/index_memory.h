@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+
+namespace viewer {
+
+// Memory for the index of a large file: fresh from the system, set by nobody but the kernel,
+// which zeroes each page once at its first touch, and, where `huge`, in huge pages, whose
+// faults are far fewer but whose last one may hold up to 2 MiB unused. Small blocks come
+// from the heap. Both leave the bytes unset; throw std::bad_alloc.
+struct IndexBlockFree {
+    std::size_t size = 0;
+    void operator()(char* block) const;
+};
+using IndexBlock = std::unique_ptr<char, IndexBlockFree>;
+IndexBlock index_block(std::size_t size, bool huge);
+
+// Elements left unset until they are written: the loader writes each one once, where a
+// std::vector would set them all first.
+template <typename T>
+class UnsetArray {
+public:
+    T* data() { return reinterpret_cast<T*>(block_.get()); }
+    const T* data() const { return reinterpret_cast<const T*>(block_.get()); }
+    std::size_t capacity() const { return capacity_; }
+    // Moves the first `kept` elements into a new block of `capacity` elements.
+    void grow(std::size_t capacity, std::size_t kept, bool huge) {
+        IndexBlock larger = index_block(capacity * sizeof(T), huge);
+        if (kept > 0) std::memcpy(larger.get(), block_.get(), kept * sizeof(T));
+        block_ = std::move(larger);
+        capacity_ = capacity;
+    }
+
+private:
+    IndexBlock block_;
+    std::size_t capacity_ = 0;
+};
+
+}  // namespace viewer
