@@ -3,8 +3,9 @@
 // each screen into the terminal's bytes, in a window of 20 to 26 rows and 80 or 100 columns
 // chosen by the input's size, so moves by a few rows and the status row are presented too;
 // then renders the file as text for other programs, each line into a buffer of exactly the
-// size the rendition promises.
+// size the rendition promises. The loader's fast reservation must agree with the grammar's.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "console/presenter.h"
 #include "viewer/colour_slots.h"
 #include "viewer/file/loader.h"
+#include "viewer/grammar/colour_codes.h"
 #include "viewer/palette_panel.h"
 #include "viewer/render/filter_rendition.h"
 #include "viewer/render/html_rendition.h"
@@ -130,6 +132,19 @@ void cut_in_pieces_alike(const std::string& bytes, const viewer::LineStore& whol
     }
 }
 
+// The loader reserves, reading its blocks, what the grammar's reservation scan of each
+// line names.
+void reserved_as_the_grammar_reads(const viewer::LineStore& lines,
+                                   const viewer::SlotTable& slots) {
+    std::array<bool, viewer::slot_count + 1> named{};
+    for (viewer::LineNumber i = 1; i <= lines.count(); ++i) {
+        viewer::scan_reservations(lines.line(i), [&](int attribute) { named[attribute] = true; });
+    }
+    for (int slot = 1; slot <= viewer::slot_count; ++slot) {
+        if (named[slot] != (slots.entry(slot) == viewer::reserved_mark)) __builtin_trap();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -140,6 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool stopped = viewer::load_bytes(bytes, "fuzz", lines, slots).has_value();
     cut_in_pieces_alike(bytes, lines, slots, stopped);
     if (stopped) return 0;
+    reserved_as_the_grammar_reads(lines, slots);
 
     const viewer::SavedPalette saved = viewer::save_palette(console);
     viewer::report_overflow(viewer::assign_slots(lines, slots, console), console);

@@ -62,7 +62,8 @@ private:
     std::size_t count_ = 0;
 };
 
-// Adds the texts of the colour definitions of `line` to `definitions`.
+// Adds the texts of the colour definitions of `line`, as the definition list of the
+// grammar reads them, to `definitions`.
 void collect_definitions(std::string_view line, DistinctDefinitions& definitions);
 
 }  // namespace viewer

@@ -132,16 +132,16 @@ private:
         return true;
     }
 
-    // Every 0xA1 opens an attribute code here, also one inside a colour definition, which
-    // this scan does not know; the code's digit is consumed with it, even a 0xA1. A code at
-    // a line end has the line end or nothing for its digit, which names no attribute.
+    // The reservation scan of the grammar (scan_reservations) over the 0xA1 bytes of a
+    // block, lines not told apart: a code at a line end has the line end or nothing for its
+    // digit, which names no attribute, as the end of its line does.
     void reserve_codes(std::size_t at, std::uint64_t attributes, std::size_t limit) {
         for (; attributes != 0; attributes &= attributes - 1) {
             const std::size_t code = at + static_cast<std::size_t>(std::countr_zero(attributes));
-            if (code == consumed_digit_) continue;
-            consumed_digit_ = code + 1;
-            const char* const digit = code + 1 < limit ? data_ + code + 1 : nullptr;
-            cut_.reserved |= reserved_bit(attribute_digit_value(digit));
+            if (code < next_code_) continue;  // the digit of the code before
+            next_code_ = code + attribute_code_size;
+            const std::size_t left = std::min(limit - code, attribute_code_size);
+            cut_.reserved |= reserved_bit(code_attribute(std::string_view(data_ + code, left)));
         }
     }
 
@@ -166,7 +166,7 @@ private:
     LineEndRule rule_;
     bool pending_mark_ = false;    // the bytes of the line before this block hold a marker
     bool pending_definition_ = false;  // ... an 0xA2
-    std::size_t consumed_digit_ = SIZE_MAX;  // the digit of the last attribute code
+    std::size_t next_code_ = 0;    // the first byte that may open an attribute code
     char tail_[block_size] = {};
     PieceCut cut_;
 };
