@@ -88,7 +88,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # time stamp), and the programs stripped of their symbols and of the compiler's .comment and
 # .note sections, as dh_strip does; and lintian's overrides, with the reason for each.
 #
-# lintian then reports no error, warning or info tag on the package but the one overridden.
+# lintian then reports no error, warning or info tag on the package but those overridden.
+# A spelling override stands only where the stripped program holds the word: the pieces a
+# compiler cuts strings into depend on the build type, and lintian reports an override that
+# matches nothing as unused.
 set(ctview_staging_script ${PROJECT_BINARY_DIR}/cpack-debian-staging.cmake)
 file(CONFIGURE OUTPUT ${ctview_staging_script} @ONLY CONTENT [=[
 set(usr "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
@@ -99,8 +102,6 @@ function(run)
   endif()
 endfunction()
 file(COPY_FILE "@PROJECT_BINARY_DIR@/changelog.Debian" "${usr}/@CMAKE_INSTALL_DOCDIR@/changelog.Debian")
-file(MAKE_DIRECTORY "${usr}/@CMAKE_INSTALL_DATADIR@/lintian/overrides")
-file(COPY_FILE "@PROJECT_SOURCE_DIR@/packaging/lintian-overrides" "${usr}/@CMAKE_INSTALL_DATADIR@/lintian/overrides/ctview")
 file(GLOB pages "${usr}/@CMAKE_INSTALL_MANDIR@/man1/*.1")
 foreach(file IN LISTS pages ITEMS "${usr}/@CMAKE_INSTALL_DOCDIR@/changelog.Debian")
   run(gzip -9nf "${file}")
@@ -109,6 +110,37 @@ file(GLOB programs "${usr}/@CMAKE_INSTALL_BINDIR@/*")
 foreach(program IN LISTS programs)
   run("@CMAKE_STRIP@" --remove-section=.comment --remove-section=.note --strip-unneeded "${program}")
 endforeach()
+
+# holds_word(FILE WORD RESULT): whether one of FILE's strings holds WORD as a word of its own.
+function(holds_word file word result)
+  file(STRINGS "${file}" found LENGTH_MINIMUM 4 LIMIT_COUNT 1
+       REGEX "(^|[^A-Za-z])${word}([^A-Za-z]|$)")
+  if(found)
+    set(${result} TRUE PARENT_SCOPE)
+  else()
+    set(${result} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Each override with the comment lines above it, kept or left out together.
+file(STRINGS "@PROJECT_SOURCE_DIR@/packaging/lintian-overrides" lines)
+set(overrides "")
+set(reason "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^#" OR line STREQUAL "")
+    string(APPEND reason "${line}\n")
+    continue()
+  endif()
+  set(keep TRUE)
+  if(line MATCHES "^[^ ]+: spelling-error-in-binary ([^ ]+) [^ ]+ \\[([^ ]+)\\]$")
+    holds_word("${CPACK_TEMPORARY_INSTALL_DIRECTORY}/${CMAKE_MATCH_2}" "${CMAKE_MATCH_1}" keep)
+  endif()
+  if(keep)
+    string(APPEND overrides "${reason}${line}\n")
+  endif()
+  set(reason "")
+endforeach()
+file(WRITE "${usr}/@CMAKE_INSTALL_DATADIR@/lintian/overrides/ctview" "${overrides}")
 ]=])
 set(CPACK_PRE_BUILD_SCRIPTS ${ctview_staging_script})
 

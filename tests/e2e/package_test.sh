@@ -155,8 +155,16 @@ tolerated='^[NO]:( |$)'
 ! grep -qx 'CTVIEW_SANITIZE:BOOL=ON' "$E2E_BUILD/CMakeCache.txt" ||
     tolerated+='|^I: ctview: hardening-no-fortify-functions '
 ! grep -vE "$tolerated" "$E2E_WORK/lintian.out" || e2e_fail "lintian finds fault with the package"
-e2e_expect_equal "lintian overrides" "O: ctview: initial-upload-closes-no-bugs" \
-    "$(grep '^O: ' "$E2E_WORK/lintian.out" | sed 's/ \[.*//')"
+# The overrides the package carries are those lintian applied (an unused one is an info tag),
+# each below the comment that gives its reason; a build type may need more than another.
+overrides=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/lintian/overrides/ctview) ||
+    e2e_fail "the package carries no lintian overrides"
+grep -qx 'ctview: initial-upload-closes-no-bugs' <<<"$overrides" ||
+    e2e_fail "the package lacks the override for its first upload: $overrides"
+e2e_expect_equal "lintian overrides" "$(grep -v '^#' <<<"$overrides" | sed 's/^/O: /; s/ \[.*//' | sort)" \
+    "$(grep '^O: ' "$E2E_WORK/lintian.out" | sed 's/ \[.*//' | sort)"
+awk '!/^#/ && previous !~ /^#/ { unexplained = 1 } { previous = $0 } END { exit unexplained }' \
+    <<<"$overrides" || e2e_fail "a lintian override has no reason above it: $overrides"
 
 # dpkg installs the package into a folder and a database of the test's own; the Depends are
 # those of the machine's libraries, which the test does not install.
