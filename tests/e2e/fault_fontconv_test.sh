@@ -11,12 +11,17 @@
 #     read-only mount, /dev/full, a link loop, a link into a missing folder.
 #   - A signal during the write leaves the old output or the whole new one, never a part and
 #     never a file of its own.
-# Rows that this machine cannot run (no private mounts, no ACLs or user attributes, not
-# root) are named, the others still run, and the script then ends as skipped.
+# Use: fault_fontconv_test.sh BUILD [ROW...]: the rows named, or all. The build runs each
+# row as a test of its own (one for every line "fault NAME ..." below), so that a row this
+# machine cannot run (no private mounts, no ACLs or user attributes, not root) is reported
+# as a skip of its own while the others pass or fail. Run with several rows, every row runs;
+# the script fails when one of them failed, else ends as skipped when one was skipped.
 # (tests/fontconv/failure_test.cpp adds the failures of the input and of the dialogue.)
 set -u
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1" fontconv
+shift
+wanted=("$@")
 export LC_ALL=C
 
 cd "$E2E_WORK" || e2e_fail "no scratch folder"
@@ -255,30 +260,23 @@ done
 can_mount=
 unshare -m true 2>/dev/null && can_mount=yes
 e2e_start_shell
-skipped=()
+passed=() skipped=() failed=()
 
-# fault NAME STATUS MESSAGE BYTES LISTING [SAME_METADATA]: runs the row NAME and checks the
-# status, the one message on the screen ('' for none), out/out.bin ("old", "new" for the
-# pixel array, "none" for missing, "-" unchecked), the folder's listing and, with
+# check_row NAME STATUS MESSAGE BYTES LISTING [SAME_METADATA]: runs the row NAME and checks
+# the status, the one message on the screen ('' for none), out/out.bin ("old", "new" for
+# the pixel array, "none" for missing, "-" unchecked), the folder's listing and, with
 # SAME_METADATA "same", that out/out.bin is the same file with the same metadata as before.
-fault() {
+# Ends the shell it runs in: as skipped when the row cannot run here, failed on a mismatch.
+check_row() {
     local name=$1 status=$2 message=$3 bytes=$4 listing=$5 metadata=${6:-}
     rm -rf out ./*.after metadata.before
-    if [[ -n ${row_runner[$name]} && -z $can_mount ]]; then
-        echo "$name: skipped (no private mounts)"
-        skipped+=("$name")
-        return
-    fi
+    [[ -z ${row_runner[$name]} || -n $can_mount ]] || e2e_skip "$name: no private mounts"
     e2e_clear
     e2e_type "clear; ${row_runner[$name]} bash $name.sh"
     # A signal row runs fontconv 120 times, which on a sanitized build of a busy machine can
     # take longer than any single wait.
     e2e_wait_for 'status=' 120
-    if e2e_capture | grep -qx 'status=skipped'; then
-        echo "$name: skipped ($(cat skipped.after))"
-        skipped+=("$name")
-        return
-    fi
+    if e2e_capture | grep -qx 'status=skipped'; then e2e_skip "$name: $(cat skipped.after)"; fi
     e2e_wait_for_line "status=$status"
     local shown
     shown=$(e2e_capture | grep -v '^status=\|^\$' | sed '/^$/d')
@@ -294,6 +292,20 @@ fault() {
             "$(cat metadata.after)"
     fi
     echo "$name: ok"
+    exit 0
+}
+
+# fault NAME ...: the row NAME, when it is wanted, checked as check_row says in a shell of
+# its own, so that the rows after a failing one still run.
+fault() {
+    local name=$1
+    if ((${#wanted[@]})) && [[ " ${wanted[*]} " != *" $name "* ]]; then return; fi
+    (check_row "$@")
+    case $? in
+    0) passed+=("$name") ;;
+    77) skipped+=("$name") ;;
+    *) failed+=("$name") ;;
+    esac
 }
 old_bytes_of() { if [[ $1 == little_free_space ]]; then echo old32k.bin; else echo old.bin; fi; }
 
@@ -330,9 +342,14 @@ fault read_only_mount 1 'Ausgabedatei "out/out.bin": Dateisystem nur lesbar' \
     old 'out.bin ' same
 fault device_full 1 'Ausgabedatei "/dev/full": kein Platz mehr auf dem Gerät' none ''
 fault standard_output_full 1 'Standardausgabe: kein Platz mehr auf dem Gerät' none ''
-for signal in TERM HUP QUIT ALRM USR1; do
-    fault "signal_$signal" 0 '' - ''
-done
+fault signal_TERM 0 '' - ''
+fault signal_HUP 0 '' - ''
+fault signal_QUIT 0 '' - ''
+fault signal_ALRM 0 '' - ''
+fault signal_USR1 0 '' - ''
 
-((${#skipped[@]} == 0)) || e2e_skip "not run here: ${skipped[*]}"
+ran=$((${#passed[@]} + ${#skipped[@]} + ${#failed[@]}))
+((${#wanted[@]} == 0 || ran == ${#wanted[@]})) || e2e_fail "no such row among: ${wanted[*]}"
+((${#failed[@]} == 0)) || e2e_fail "rows failed: ${failed[*]}; not run here: ${skipped[*]:-none}"
+((${#skipped[@]} == 0)) || e2e_skip "not run here: ${skipped[*]}; ${#passed[@]} rows ok"
 echo "ok"

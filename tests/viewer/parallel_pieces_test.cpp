@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -34,26 +36,59 @@ TEST(RunPieces, AFailingPieceFailsTheJobAfterTheOthersEnded) {
     EXPECT_EQ(ended, 3);
 }
 
+// Holds each of the first `expected` callers of arrive() until all of them are there at
+// once, which only as many threads can be: one held caller takes no further item. Gives up
+// after a while, so that work done on too few threads fails the test instead of hanging it.
+class Meeting {
+public:
+    explicit Meeting(std::size_t expected) : expected_(expected) {}
+
+    void arrive() {
+        std::unique_lock<std::mutex> hold(lock_);
+        if (arrived_ == expected_ || !met_) return;
+        if (++arrived_ == expected_) {
+            all_here_.notify_all();
+            return;
+        }
+        met_ = all_here_.wait_for(hold, std::chrono::seconds(10),
+                                  [&] { return arrived_ == expected_; });
+    }
+    bool met() const { return met_; }
+
+private:
+    std::size_t expected_;
+    std::size_t arrived_ = 0;
+    bool met_ = true;
+    std::mutex lock_;
+    std::condition_variable all_here_;
+};
+
 // Items shared among fewer threads, and threads more than items: each item runs once, on
-// no more threads than asked for.
+// as many threads as asked for (or as there are items), all of them at work at once.
 TEST(RunShared, EveryItemRunsOnceOnTheThreadsAskedFor) {
     struct Case {
         std::size_t items;
         std::size_t threads;
     };
     for (const Case c : {Case{0, 3}, Case{1, 4}, Case{40, 4}, Case{5, 1}, Case{3, 8}}) {
+        const std::size_t busy = std::min(c.items, c.threads);
         std::vector<std::atomic<int>> runs(c.items);
+        Meeting meeting(busy);
         std::mutex lock;
         std::set<std::thread::id> threads;
         run_shared(c.items, c.threads, [&](std::size_t item) {
             ++runs[item];
-            const std::lock_guard<std::mutex> hold(lock);
-            threads.insert(std::this_thread::get_id());
+            {
+                const std::lock_guard<std::mutex> hold(lock);
+                threads.insert(std::this_thread::get_id());
+            }
+            meeting.arrive();
         });
         for (std::size_t item = 0; item < c.items; ++item) {
             EXPECT_EQ(runs[item], 1) << "item " << item << " of " << c.items;
         }
-        EXPECT_LE(threads.size(), c.threads) << c.items << " items";
+        EXPECT_TRUE(meeting.met()) << c.items << " items: fewer than " << busy << " at once";
+        EXPECT_EQ(threads.size(), busy) << c.items << " items";
     }
 }
 
