@@ -6,19 +6,45 @@ include(GNUInstallDirs)
 install(TARGETS ctview RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/man/ctview.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/samples/farben.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
-set(ctview_bash_completions ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
-set(ctview_zsh_completions ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
-install(FILES ${PROJECT_SOURCE_DIR}/completion/ctview.bash DESTINATION ${ctview_bash_completions}
-        RENAME ctview)
-install(FILES ${PROJECT_SOURCE_DIR}/completion/_ctview DESTINATION ${ctview_zsh_completions})
+set(ctview_completed_programs ctview)
 
 if(TARGET fontconv)
   install(TARGETS fontconv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${PROJECT_SOURCE_DIR}/man/fontconv.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES ${PROJECT_SOURCE_DIR}/completion/fontconv.bash
-          DESTINATION ${ctview_bash_completions} RENAME fontconv)
-  install(FILES ${PROJECT_SOURCE_DIR}/completion/_fontconv DESTINATION ${ctview_zsh_completions})
+  list(APPEND ctview_completed_programs fontconv)
 endif()
+
+# The completions go where each shell looks under the prefix in use, which is known only
+# when installing (`cmake --install --prefix`, cpack's /usr). Under the system's prefix:
+# bash-completion's own folder (pkg-config's completionsdir) and the vendor-completions
+# that Debian's zsh searches. Under any other: the folder bash-completion searches in each
+# data folder (/usr/local/share and ~/.local/share among them) and zsh's site-functions
+# (searched for /usr/local); the README gives the line that adds another prefix.
+find_package(PkgConfig QUIET)
+if(PKG_CONFIG_FOUND)
+  pkg_get_variable(ctview_system_bash_completions bash-completion completionsdir)
+  pkg_get_variable(ctview_system_prefix bash-completion prefix)
+endif()
+if(NOT ctview_system_bash_completions OR NOT ctview_system_prefix)
+  set(ctview_system_prefix /usr)
+  set(ctview_system_bash_completions /usr/share/bash-completion/completions)
+endif()
+string(CONFIGURE [=[
+if(CMAKE_INSTALL_PREFIX STREQUAL "@ctview_system_prefix@")
+  set(bash_folder "@ctview_system_bash_completions@")
+  set(zsh_folder "${CMAKE_INSTALL_PREFIX}/@CMAKE_INSTALL_DATADIR@/zsh/vendor-completions")
+else()
+  set(bash_folder "${CMAKE_INSTALL_PREFIX}/@CMAKE_INSTALL_DATADIR@/bash-completion/completions")
+  set(zsh_folder "${CMAKE_INSTALL_PREFIX}/@CMAKE_INSTALL_DATADIR@/zsh/site-functions")
+endif()
+foreach(program IN ITEMS @ctview_completed_programs@)
+  file(INSTALL DESTINATION "${bash_folder}" TYPE FILE RENAME "${program}"
+       FILES "@PROJECT_SOURCE_DIR@/completion/${program}.bash")
+  file(INSTALL DESTINATION "${zsh_folder}" TYPE FILE
+       FILES "@PROJECT_SOURCE_DIR@/completion/_${program}")
+endforeach()
+]=] ctview_install_completions @ONLY)
+install(CODE "${ctview_install_completions}")
 
 # The copyright file in Debian's machine-readable format, made from LICENSE so that the
 # licence text has one home.

@@ -115,6 +115,9 @@ _ctview_files() {
     fi
 }
 
+# The DOS code pages that --codepage reads.
+_ctview_codepages='437 850 852 857 860 861 863 865 866'
+
 _ctview() {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]} i
     COMPREPLY=()
@@ -125,10 +128,27 @@ _ctview() {
     if ((!options_end)); then
         case $prev in
         --help | --version) return ;;
-        --page) return ;;
-        --png)
-            _ctview_files "$cur" '*.png'
+        --page)
+            # A page number is typed; "all" is the one word.
+            COMPREPLY=($(compgen -W 'all' -- "$cur"))
             return
+            ;;
+        --codepage)
+            COMPREPLY=($(compgen -W "$_ctview_codepages" -- "$cur"))
+            return
+            ;;
+        --out)
+            compopt -o filenames 2>/dev/null
+            local IFS=$'\n'
+            COMPREPLY=($(compgen -d -- "$cur"))
+            return
+            ;;
+        --png)
+            # With --out, --png names no image: an option may follow.
+            if [[ $cur != -* ]]; then
+                _ctview_files "$cur" '*.png'
+                return
+            fi
             ;;
         --font)
             _ctview_files "$cur" '*.psf?(u)?(.gz)'
@@ -136,7 +156,8 @@ _ctview() {
             ;;
         esac
         if [[ $cur == -* ]]; then
-            COMPREPLY=($(compgen -W '--html --png --page --font --help --version --' -- "$cur"))
+            COMPREPLY=($(compgen -W '--html --png --page --font --out --codepage --vga
+                                     --help --version --' -- "$cur"))
             return
         fi
     fi

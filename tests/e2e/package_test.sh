@@ -78,8 +78,12 @@ expect_copyright() {
 prefix="$E2E_WORK/prefix"
 cmake --install "$E2E_BUILD" --strip --prefix "$prefix" >"$E2E_WORK/install.log" 2>&1 ||
     e2e_fail "cmake --install failed: $(cat "$E2E_WORK/install.log")"
+# Under a prefix other than the system's, the completions go where bash-completion looks in
+# every data folder, and where zsh looks for /usr/local (its site-functions).
 completions=(share/bash-completion/completions/ctview share/bash-completion/completions/fontconv
-             share/zsh/vendor-completions/_ctview share/zsh/vendor-completions/_fontconv)
+             share/zsh/site-functions/_ctview share/zsh/site-functions/_fontconv)
+zsh -fc 'print -l $fpath' | grep -qx /usr/local/share/zsh/site-functions ||
+    e2e_fail "zsh does not look in /usr/local/share/zsh/site-functions"
 expect_files "$prefix" bin/ctview bin/fontconv share/man/man1/ctview.1 share/man/man1/fontconv.1 \
     share/doc/ctview/farben.txt share/doc/ctview/copyright "${completions[@]}"
 [[ -x "$prefix/bin/ctview" && -x "$prefix/bin/fontconv" ]] || e2e_fail "installed programs are not executable"
@@ -180,7 +184,14 @@ e2e_expect_equal "package state" "install ok installed" \
 expect_files "$root" usr/bin/ctview usr/bin/fontconv usr/share/doc/ctview/farben.txt \
     usr/share/man/man1/ctview.1.gz usr/share/man/man1/fontconv.1.gz \
     usr/share/doc/ctview/copyright usr/share/doc/ctview/changelog.Debian.gz \
-    usr/share/lintian/overrides/ctview "${completions[@]/#/usr/}"
+    usr/share/lintian/overrides/ctview
+# Under the system's prefix: bash-completion's own folder, and Debian zsh's vendor-completions.
+bash_completions=$(pkg-config --variable=completionsdir bash-completion) ||
+    e2e_fail "pkg-config does not know bash-completion"
+zsh -fc 'print -l $fpath' | grep -qx /usr/share/zsh/vendor-completions ||
+    e2e_fail "zsh does not look in /usr/share/zsh/vendor-completions"
+expect_files "$root" "${bash_completions#/}/ctview" "${bash_completions#/}/fontconv" \
+    usr/share/zsh/vendor-completions/_ctview usr/share/zsh/vendor-completions/_fontconv
 cmp -s "$sample" "$root/usr/share/doc/ctview/farben.txt" || e2e_fail "packaged sample differs"
 expect_no_sections "$root/usr/bin/ctview" .symtab .comment
 expect_no_sections "$root/usr/bin/fontconv" .symtab .comment
@@ -268,7 +279,7 @@ expect_completion() {
         "${BASH_REMATCH[1]}" "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
         IFS="|"
         printf "%s" "${COMPREPLY[*]}"' \
-        _ "$root/usr/share/bash-completion/completions/$1" "$@") ||
+        _ "$root$bash_completions/$1" "$@") ||
         e2e_fail "the completion of $1 failed ($?)"
     e2e_expect_equal "completion of '$*'" "$expected" "$offered"
 }
@@ -284,15 +295,24 @@ expect_completion 'texte/NOTIZ.TXT|texte/Alt/|texte/bild.png' ctview texte/
 expect_completion 'zwei/BRIEF.TXT|zwei/Brief.txt' ctview zwei/br
 expect_completion 'mein brief.txt' ctview 'mein\ b'
 expect_completion '--png|--page' ctview --p
-expect_completion '--html|--png|--page|--font|--help|--version|--' ctview -
+expect_completion '--html|--png|--page|--font|--out|--codepage|--vga|--help|--version|--' ctview -
 expect_completion '' ctview -- --h
-expect_completion '' ctview --page ''
+expect_completion 'all' ctview --page ''
+expect_completion '' ctview --page 2
+expect_completion '850|852|857|860|861|863|865|866' ctview --codepage 8
+expect_completion 'TEXTE|zwei' ctview --out ''
+expect_completion 'TEXTE/Alt' ctview --html --out TEXTE/
+expect_completion '--out' ctview --png --o
 expect_completion '' ctview --help ''
 # The image and the font are opened as given: their names keep their own spelling.
 expect_completion 'TEXTE/bild.png|TEXTE/Alt|TEXTE/NOTIZ.TXT' ctview --png TEXTE/
 expect_completion '' ctview --png texte/
 # fontconv: its two names, or an option alone; "--" is no name.
-expect_completion '--help|--version|--' fontconv --
+expect_completion '--help|--version|--codepage|--' fontconv --
+expect_completion '437' fontconv --codepage 4
+expect_completion 'font.bin' fontconv --codepage 850 fo
+expect_completion '--codepage|--' fontconv font.bin --
+expect_completion '' fontconv --codepage 850 font.bin out fo
 expect_completion 'font.bin' fontconv fo
 expect_completion 'font.bin' fontconv font.bin fo
 expect_completion '' fontconv font.bin out fo
@@ -332,6 +352,13 @@ e2e_wait_for_line '% ctview BRIEF.TXT'
 e2e_keys C-u
 e2e_tmux send-keys -t "$E2E_TARGET" -l 'ctview --ve' && e2e_keys Tab
 e2e_wait_for_line '% ctview --version'
+e2e_keys C-u
+e2e_tmux send-keys -t "$E2E_TARGET" -l 'ctview --vg' && e2e_keys Tab
+e2e_wait_for_line '% ctview --vga'
+e2e_tmux send-keys -t "$E2E_TARGET" -l ' --png - --page a' && e2e_keys Tab
+e2e_wait_for_line '% ctview --vga --png - --page all'
+e2e_tmux send-keys -t "$E2E_TARGET" -l ' --codepage 43' && e2e_keys Tab
+e2e_wait_for_line '% ctview --vga --png - --page all --codepage 437'
 e2e_stop_server
 
 # --- removal ----------------------------------------------------------------------------
