@@ -3,11 +3,14 @@
 #include <unistd.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "fontconv/command_line.h"
 #include "fontconv/dialogue.h"
 #include "fontconv/font_input.h"
 #include "fontconv/pixel_output.h"
+#include "fonts/pixel_array.h"
 
 #ifndef FONTCONV_VERSION
 #error "FONTCONV_VERSION is set by the build"
@@ -44,16 +47,24 @@ std::optional<Failure> refuse_terminals(const FileNames& names, const Streams& s
     return std::nullopt;
 }
 
-int convert(const FileNames& names, const Streams& streams) {
+// A doubt about the input is told, and the conversion goes on.
+void warn(const std::vector<std::string>& warnings, std::FILE* errors) {
+    for (const std::string& warning : warnings) {
+        (void)std::fprintf(errors, "fontconv: %s\n", warning.c_str());
+    }
+}
+
+int convert(const FileNames& names, std::optional<int> code_page, const Streams& streams) {
     if (const auto failure = refuse_terminals(names, streams)) {
         return report(*failure, streams.errors);
     }
     // The whole input is read before the output is touched, so both may name one file.
-    const auto bitmap = read_font_bitmap(names.input, streams.input);
-    if (const auto* failure = std::get_if<Failure>(&bitmap)) {
+    const auto font = read_font_file(names.input, streams.input, code_page);
+    if (const auto* failure = std::get_if<Failure>(&font)) {
         return report(*failure, streams.errors);
     }
-    const PixelArray pixels = unpack_font(std::get<FontBitmap>(bitmap));
+    warn(std::get<ReadFont>(font).warnings, streams.errors);
+    const PixelArray pixels = fonts::pixel_array_of(std::get<ReadFont>(font).font);
     if (const auto failure = write_pixel_array(names.output, pixels, streams.output)) {
         return report(*failure, streams.errors);
     }
@@ -68,23 +79,23 @@ PromptLine prompt_line(const Streams& streams) {
     return is_terminal(streams.input) ? PromptLine::typed : PromptLine::fed;
 }
 
-int converse(const Streams& streams) {
+int converse(std::optional<int> code_page, const Streams& streams) {
     const auto names = run_dialogue(streams.input, streams.dialogue, prompt_line(streams));
     if (const auto* failure = std::get_if<Failure>(&names)) {
         return report(*failure, streams.errors);
     }
-    return convert(std::get<FileNames>(names), streams);
+    return convert(std::get<FileNames>(names), code_page, streams);
 }
 
 }  // namespace
 
 int run_fontconv(const Streams& streams, std::span<const std::string_view> arguments) {
     const Request request = read_command_line(arguments);
-    if (std::holds_alternative<AskForNames>(request)) {
-        return converse(streams);
+    if (const auto* ask = std::get_if<AskForNames>(&request)) {
+        return converse(ask->code_page, streams);
     }
     if (const auto* names = std::get_if<GivenNames>(&request)) {
-        return convert({names->input, names->output}, streams);
+        return convert({names->input, names->output}, names->code_page, streams);
     }
     if (std::holds_alternative<ShowHelp>(request)) {
         return show(help_text, streams.output);

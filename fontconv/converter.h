@@ -1,5 +1,5 @@
 // The whole converter: command line or dialogue, reading, unpacking, writing; failures
-// reported as one line.
+// reported as one line, doubts about the input as warning lines before the conversion.
 #pragma once
 
 #include <cstdio>
@@ -15,7 +15,7 @@ struct Streams {
     std::FILE* input = nullptr;     // the name lines, and the bitmap for an empty input name
     std::FILE* output = nullptr;    // the pixel array for an empty output name; help, version
     std::FILE* dialogue = nullptr;  // banner and prompts
-    std::FILE* errors = nullptr;    // failure messages and the usage
+    std::FILE* errors = nullptr;    // failure messages, warnings and the usage
 };
 
 // Runs the converter once with the program's `arguments` (its name left out); returns the

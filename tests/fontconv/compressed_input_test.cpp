@@ -1,5 +1,5 @@
-// gzip-compressed fonts given to the real program: unpacked, then taken as any other input;
-// damaged, cut short or endless data refused.
+// gzip-compressed fonts given to the real program: unpacked, every member of them, then
+// taken as any other input; damaged, cut short or endless data refused.
 #include <zlib.h>
 
 #include <string>
@@ -24,10 +24,9 @@ std::string gzipped(const std::string& bytes) {
 }
 
 std::string psf1(const std::string& glyphs) {
-    return std::string("\x36\x04\x02\x10", 4) + glyphs + "\xFF\xFF";
+    return std::string("\x36\x04\x00\x10", 4) + glyphs;
 }
 
-// The gzip trailer: CRC-32 of the unpacked bytes, then their count, both little-endian.
 // The gzip trailer: the CRC of what was packed, then its length, 4 bytes each.
 std::string with_wrong_checksum(std::string packed) {
     packed[packed.size() - 8] = static_cast<char>(packed[packed.size() - 8] ^ 0x01);
@@ -43,14 +42,20 @@ using CompressedInput = ScratchFolder;
 
 TEST_F(CompressedInput, UnpackedThenReadAsAnyInput) {
     const std::string glyphs = varied_font(4096);
+    const std::string psf = psf1(glyphs);
     const struct {
         const char* what;
         std::string file;
+        std::string errors;
     } cases[] = {
-        {"PSF 1", gzipped(psf1(glyphs))},
-        {"bare bitmap", gzipped(glyphs)},
-        {"bare bitmap with more after it", gzipped(glyphs + varied_font(9000))},
-        {"bytes after the gzip data", gzipped(glyphs) + "trailing"},
+        {"PSF 1", gzipped(psf), ""},
+        {"bare bitmap", gzipped(glyphs), ""},
+        {"bare bitmap with more after it", gzipped(glyphs + varied_font(9000)),
+         "fontconv: Eingabedatei \"font.gz\": 13096 Bytes, nicht als Schrift erkannt; die "
+         "ersten 4096 Bytes als Bitmap gelesen\n"},
+        {"two members, as cat joins them", gzipped(psf.substr(0, 1000)) + gzipped(psf.substr(1000)),
+         ""},
+        {"zeros after the last member", gzipped(glyphs) + std::string(512, '\0'), ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -58,7 +63,7 @@ TEST_F(CompressedInput, UnpackedThenReadAsAnyInput) {
         write_bytes(path("font.gz"), c.file);
         const RunResult result = run("", "", "font.gz out.bin");
         EXPECT_EQ(result.status, 0);
-        EXPECT_EQ(result.errors, "");
+        EXPECT_EQ(result.errors, c.errors);
         EXPECT_TRUE(read_bytes(path("out.bin")) == expected_pixels(glyphs));
     }
 }
@@ -85,7 +90,14 @@ TEST_F(CompressedInput, RefusedWhenNotWhole) {
          "gzip-Daten brechen vor ihrem Ende ab"},
         {"magic alone", "\x1F\x8B", "gzip-Daten brechen vor ihrem Ende ab"},
         {"unpacks to more than 16 MiB", gzipped(std::string((16u << 20) + 1, '\0')),
-         "entpackt mehr als 16 MiB"},
+         "zu groß für eine Schrift: mehr als 16 MiB"},
+        {"a second member that unpacks past 16 MiB",
+         packed + gzipped(std::string(16u << 20, '\0')),
+         "zu groß für eine Schrift: mehr als 16 MiB"},
+        {"bytes after the last member", gzipped(glyphs) + "trailing",
+         "nach den gzip-Daten folgen Bytes, die weder gzip-Daten noch Nullen sind"},
+        {"a second member cut short", packed + packed.substr(0, packed.size() / 2),
+         "gzip-Daten brechen vor ihrem Ende ab"},
         {"unpacks to a short bare bitmap", gzipped(glyphs.substr(0, 1000)),
          "nur 1000 von 4096 Bytes"},
         {"unpacks to a PSF 1 font of 8 x 14",

@@ -30,6 +30,7 @@ TEST_F(Conversion, WorkedExamples) {
         std::string font;
         std::string expected;
         std::vector<std::pair<std::size_t, unsigned>> bytes;
+        std::string warning = "";
     } examples[] = {
         {"character 65 row 0 = 0x81", font_with_character_65_row_0(0x81),
          expected_pixels(font_with_character_65_row_0(0x81)),
@@ -38,7 +39,9 @@ TEST_F(Conversion, WorkedExamples) {
         {"all 0xFF", std::string(4096, '\xFF'), std::string(32768, '\x01'), {}},
         {"all zero", std::string(4096, '\0'), std::string(32768, '\0'), {}},
         {"5000 bytes, the last 904 ignored", varied_font(5000), expected_pixels(varied_font(4096)),
-         {}},
+         {},
+         "fontconv: Eingabedatei \"font.bin\": 5000 Bytes, nicht als Schrift erkannt; die "
+         "ersten 4096 Bytes als Bitmap gelesen\n"},
         {"every pixel of a varied font", varied_font(4096), expected_pixels(varied_font(4096)),
          {}},
     };
@@ -47,7 +50,7 @@ TEST_F(Conversion, WorkedExamples) {
         write_bytes(path("font.bin"), example.font);
         const RunResult result = run("font.bin\nout.bin\n");
         EXPECT_EQ(result.status, 0);
-        EXPECT_EQ(result.errors, quiet_dialogue);
+        EXPECT_EQ(result.errors, quiet_dialogue + example.warning);
         EXPECT_EQ(result.output, "");
         const std::string pixels = read_bytes(path("out.bin"));
         ASSERT_EQ(pixels.size(), 32768u);

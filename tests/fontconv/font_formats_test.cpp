@@ -1,32 +1,23 @@
-// The forms a font comes in, read from memory: where the glyph table is, and which fonts are
-// refused with which cause.
-#include "fontconv/font_formats.h"
-
+// The forms a font comes in, read from memory as the converter asks the font reader: where
+// the glyphs are, and which fonts are refused with which cause in the converter's words.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 
+#include "fontconv/font_input.h"
 #include "fontconv_run.h"
+#include "fonts/font_reader.h"
 
 namespace fontconv::testing {
 namespace {
 
-class MemoryStream final : public InputStream {
-public:
-    explicit MemoryStream(std::string bytes) : bytes_(std::move(bytes)) {}
-    StreamRead read(std::span<std::uint8_t> into) override {
-        const std::size_t count = std::min(into.size(), bytes_.size() - at_);
-        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(at_), count, into.begin());
-        at_ += count;
-        return {count, std::nullopt};
-    }
-
-private:
-    std::string bytes_;
-    std::size_t at_ = 0;
-};
+fonts::FontResult read_as_fontconv(const std::string& bytes) {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    return fonts::read_font(std::span(data, bytes.size()),
+                            {std::nullopt, fonts::UnknownInput::read_as_bitmap});
+}
 
 std::string word(std::uint32_t value) {
     std::string bytes;
@@ -59,22 +50,24 @@ std::string psf1_header(unsigned mode, unsigned height) {
     return std::string("\x36\x04", 2) + static_cast<char>(mode) + static_cast<char>(height);
 }
 
-std::string bitmap_of(const std::variant<FontBitmap, Failure>& font) {
-    const auto& bitmap = std::get<FontBitmap>(font);
-    return std::string(bitmap.begin(), bitmap.end());
+std::string bitmap_of(const fonts::FontResult& font) {
+    std::string bitmap;
+    for (const auto& rows : std::get<fonts::FontReading>(font).font.glyphs) {
+        bitmap.append(rows.begin(), rows.end());
+    }
+    return bitmap;
 }
 
 TEST(FontFormats, GlyphTableFound) {
     const std::string glyphs = varied_font(4096);
     const std::string more = varied_font(4096 + 700).substr(4096);
-    const std::string unicode_table = "\x41\x00\xFF\xFF";
     const struct {
         const char* what;
         std::string bytes;
         std::string bitmap;
     } cases[] = {
         {"bare bitmap", glyphs, glyphs},
-        {"bare bitmap, what follows not read", glyphs + more, glyphs},
+        {"bare bitmap, what follows ignored", glyphs + more, glyphs},
         {"bare bitmap that starts like PSF 2", "\x72\xB5\x4A\x87" + glyphs.substr(4),
          "\x72\xB5\x4A\x87" + glyphs.substr(4)},
         {"bare bitmap that starts with half the PSF 2 magic", "\x72\xB5" + glyphs.substr(2),
@@ -83,22 +76,16 @@ TEST(FontFormats, GlyphTableFound) {
          "\x36\x05" + glyphs.substr(2)},
         {"PSF 1, 256 glyphs", psf1_header(0, 16) + glyphs, glyphs},
         {"PSF 1, 512 glyphs", psf1_header(1, 16) + glyphs + glyphs, glyphs},
-        {"PSF 1 with a Unicode table", psf1_header(2, 16) + glyphs + unicode_table, glyphs},
         {"PSF 2", psf2_header({}) + glyphs, glyphs},
-        {"PSF 2 with a longer header, 512 glyphs and a Unicode table",
-         psf2_header({.header_size = 48, .flags = 1, .glyph_count = 512}) + glyphs + more +
-             unicode_table,
-         glyphs},
-        {"PSF 2 that claims more glyphs than it has", psf2_header({.glyph_count = 0xFFFFFFFF}) +
-                                                          glyphs,
+        {"PSF 2 with a longer header and 299 glyphs",
+         psf2_header({.header_size = 48, .glyph_count = 299}) + glyphs + more.substr(0, 688),
          glyphs},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        MemoryStream in(c.bytes);
-        const auto font = read_font(in);
-        ASSERT_TRUE(std::holds_alternative<FontBitmap>(font))
-            << std::get<Failure>(font).message;
+        const auto font = read_as_fontconv(c.bytes);
+        ASSERT_TRUE(std::holds_alternative<fonts::FontReading>(font))
+            << refusal_cause(std::get<fonts::FontRefusal>(font));
         EXPECT_TRUE(bitmap_of(font) == c.bitmap);
     }
 }
@@ -130,7 +117,12 @@ TEST(FontFormats, RefusedWithTheirCause) {
          "PSF-2-Kopf: nur 4128 von 100000 Bytes"},
         {"PSF 2 header size beyond any font",
          psf2_header({}).substr(0, 8) + word(0xFFFFFFFF) + psf2_header({}).substr(12) + glyphs,
-         "PSF-2-Kopf: Kopfgröße 4294967295 größer als 1048576"},
+         "PSF-2-Kopf: nur 4128 von 4294967295 Bytes"},
+        {"PSF 2 that claims more glyphs than it has",
+         psf2_header({.glyph_count = 0xFFFFFFFF}) + glyphs,
+         "PSF-Zeichentabelle: nur 4096 von 68719476720 Bytes"},
+        {"PSF 1 of 512 glyphs that holds 256", psf1_header(1, 16) + glyphs,
+         "PSF-Zeichentabelle: nur 4096 von 8192 Bytes"},
         {"PSF 1, glyph table cut short", psf1_header(0, 16) + glyphs.substr(0, 100),
          "PSF-Zeichentabelle: nur 100 von 4096 Bytes"},
         {"PSF 2, glyph table cut short", psf2_header({}) + glyphs.substr(0, 4095),
@@ -144,10 +136,9 @@ TEST(FontFormats, RefusedWithTheirCause) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        MemoryStream in(c.bytes);
-        const auto font = read_font(in);
-        ASSERT_TRUE(std::holds_alternative<Failure>(font));
-        EXPECT_EQ(std::get<Failure>(font).message, c.cause);
+        const auto font = read_as_fontconv(c.bytes);
+        ASSERT_TRUE(std::holds_alternative<fonts::FontRefusal>(font));
+        EXPECT_EQ(refusal_cause(std::get<fonts::FontRefusal>(font)), c.cause);
     }
 }
 

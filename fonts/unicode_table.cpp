@@ -1,0 +1,131 @@
+#include "fonts/unicode_table.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "charset/cp437.h"
+#include "charset/utf8.h"
+
+namespace fonts {
+namespace {
+
+// Where a found glyph is kept: one slot per byte, then the two stand-ins.
+constexpr std::size_t replacement_slot = character_count;      // U+FFFD
+constexpr std::size_t question_mark_slot = character_count + 1;  // "?"
+constexpr std::size_t slot_count = character_count + 2;
+
+struct Wanted {
+    char32_t character;
+    std::size_t slot;
+};
+
+// Sorted by character, so that one search finds every slot that wants it (0x00 and 0x20
+// both want the blank).
+constexpr std::array<Wanted, slot_count> wanted_characters() {
+    std::array<Wanted, slot_count> wanted{};
+    for (std::size_t b = 0; b < character_count; ++b) wanted[b] = {charset::cp437_unicode[b], b};
+    wanted[replacement_slot] = {0xFFFD, replacement_slot};
+    wanted[question_mark_slot] = {U'?', question_mark_slot};
+    std::sort(wanted.begin(), wanted.end(), [](const Wanted& a, const Wanted& b) {
+        return a.character < b.character || (a.character == b.character && a.slot < b.slot);
+    });
+    return wanted;
+}
+
+constexpr std::array<Wanted, slot_count> wanted = wanted_characters();
+
+class GlyphChoice {
+public:
+    // The glyph `glyph` draws `character`: the first such glyph is kept.
+    void offer(char32_t character, std::size_t glyph) {
+        const auto [first, last] = std::equal_range(
+            wanted.begin(), wanted.end(), Wanted{character, 0},
+            [](const Wanted& a, const Wanted& b) { return a.character < b.character; });
+        for (auto it = first; it != last; ++it) {
+            if (!chosen_[it->slot]) chosen_[it->slot] = glyph;
+        }
+    }
+    std::optional<std::size_t> glyph_of(std::size_t slot) const { return chosen_[slot]; }
+
+private:
+    std::array<std::optional<std::size_t>, slot_count> chosen_{};
+};
+
+void read_ucs2_table(std::span<const std::uint8_t> table, std::size_t count, GlyphChoice& choice) {
+    std::size_t glyph = 0;
+    bool in_sequences = false;
+    for (std::size_t at = 0; at + 1 < table.size() && glyph < count; at += 2) {
+        const char32_t unit = table[at] | char32_t{table[at + 1]} << 8;
+        if (unit == 0xFFFF) {
+            ++glyph;
+            in_sequences = false;
+        } else if (unit == 0xFFFE) {
+            in_sequences = true;
+        } else if (!in_sequences) {
+            choice.offer(unit, glyph);
+        }
+    }
+}
+
+void read_utf8_table(std::span<const std::uint8_t> table, std::size_t count, GlyphChoice& choice) {
+    const std::string_view text(reinterpret_cast<const char*>(table.data()), table.size());
+    std::size_t glyph = 0;
+    bool in_sequences = false;
+    std::size_t at = 0;
+    while (at < text.size() && glyph < count) {
+        const auto byte = static_cast<std::uint8_t>(text[at]);
+        if (byte == 0xFF) {
+            ++glyph;
+            in_sequences = false;
+            ++at;
+            continue;
+        }
+        if (byte == 0xFE) {
+            in_sequences = true;
+            ++at;
+            continue;
+        }
+        const charset::Utf8Character character = charset::decode_utf8(text.substr(at));
+        // A byte that starts no character is passed over, as a font's tools would.
+        if (character.length == 0) {
+            ++at;
+            continue;
+        }
+        if (!in_sequences) choice.offer(character.code, glyph);
+        at += character.length;
+    }
+}
+
+void copy_glyph(const StoredGlyphs& glyphs, std::size_t glyph, std::array<std::uint8_t, 16>& rows) {
+    const auto from = glyphs.bytes.subspan(glyph * glyph_height, glyph_height);
+    std::copy(from.begin(), from.end(), rows.begin());
+}
+
+}  // namespace
+
+MappedFont map_through_table(const StoredGlyphs& glyphs, std::span<const std::uint8_t> table,
+                             TableEncoding encoding) {
+    GlyphChoice choice;
+    if (encoding == TableEncoding::ucs2) {
+        read_ucs2_table(table, glyphs.count, choice);
+    } else {
+        read_utf8_table(table, glyphs.count, choice);
+    }
+    const std::optional<std::size_t> stand_in = choice.glyph_of(replacement_slot)
+                                                    ? choice.glyph_of(replacement_slot)
+                                                    : choice.glyph_of(question_mark_slot);
+    MappedFont mapped;
+    for (std::size_t b = 0; b < character_count; ++b) {
+        std::optional<std::size_t> glyph = choice.glyph_of(b);
+        if (!glyph) {
+            ++mapped.missing_characters;
+            glyph = stand_in;
+        }
+        if (glyph) copy_glyph(glyphs, *glyph, mapped.font.glyphs[b]);
+    }
+    return mapped;
+}
+
+}  // namespace fonts
