@@ -23,6 +23,9 @@ TEST_F(CommandLine, TwoNamesConvertWithoutDialogue) {
         {"standard output", "font.bin -", "", nullptr},
         {"both standard streams", "- -", font, nullptr},
         {"names after -- may start with a dash", "-- -font.bin -out.bin", "", "-out.bin"},
+        {"a code page, which a bitmap does not use", "--codepage 850 font.bin out.bin", "",
+         "out.bin"},
+        {"a code page after the names", "font.bin out.bin --codepage=850", "", "out.bin"},
         {"a name line on standard input is font data, not a name", "- out.bin",
          "x\n" + font.substr(2), "out.bin"},
     };
@@ -78,6 +81,16 @@ TEST_F(CommandLine, UsageOnStandardErrorForAnythingElse) {
          "leerer Dateiname; \"-\" steht für die Standardein- oder -ausgabe"},
         {"control bytes of an option shown escaped", "\"$(printf '%s\\033[2J' -)\" a b",
          "unbekannte Option \"-\\x1B[2J\""},
+        {"code page without its number", "font.bin out.bin --codepage",
+         "die Option --codepage braucht eine Codepage-Nummer"},
+        {"code page that is no number", "--codepage=abc font.bin out.bin",
+         "die Option --codepage braucht eine Codepage-Nummer von 1 bis 65535, nicht \"abc\""},
+        {"code page beyond 16 bits", "--codepage 65536 font.bin out.bin",
+         "die Option --codepage braucht eine Codepage-Nummer von 1 bis 65535, nicht \"65536\""},
+        {"code page twice", "--codepage 437 --codepage=850 font.bin out.bin",
+         "die Option --codepage ist doppelt angegeben"},
+        {"code page after the end of options is a name", "-- --codepage 437 font.bin out.bin",
+         "zwei Dateinamen erwartet, 4 angegeben"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
