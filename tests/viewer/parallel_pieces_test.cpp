@@ -1,6 +1,7 @@
 #include "viewer/parallel/parallel_pieces.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -93,7 +94,7 @@ TEST(RunShared, EveryItemRunsOnceOnTheThreadsAskedFor) {
 }
 
 TEST(PieceCount, OnePerLeastBytesUpToOnePerCore) {
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t cores = usable_cores();
     const std::size_t most = std::min<std::size_t>(cores, 16);
     struct Case {
         std::size_t bytes;
@@ -108,6 +109,24 @@ TEST(PieceCount, OnePerLeastBytesUpToOnePerCore) {
         EXPECT_EQ(piece_count(c.bytes, c.least_bytes), std::min(c.pieces, most))
             << c.bytes << " bytes, " << c.least_bytes << " at least";
     }
+}
+
+TEST(PieceCount, NoMoreThanTheCoresTheAffinityAllows) {
+    cpu_set_t before;
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    if (CPU_COUNT(&before) < 2) GTEST_SKIP() << "one core only";
+    int first = 0;
+    while (!CPU_ISSET(first, &before)) ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const std::size_t cores = usable_cores();
+    const std::size_t pieces = piece_count(std::size_t{1} << 40, 1000);
+    ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+    EXPECT_EQ(cores, 1u);
+    EXPECT_EQ(pieces, 1u);
+    EXPECT_EQ(usable_cores(), static_cast<std::size_t>(CPU_COUNT(&before)));
 }
 
 }  // namespace

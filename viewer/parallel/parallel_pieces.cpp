@@ -1,5 +1,7 @@
 #include "viewer/parallel/parallel_pieces.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -17,8 +19,19 @@ constexpr std::size_t most_pieces = 16;
 
 }  // namespace
 
+std::size_t usable_cores() {
+#ifdef CPU_COUNT
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        return std::max(1, CPU_COUNT(&allowed));
+    }
+#endif
+    return std::max<std::size_t>(1, std::thread::hardware_concurrency());
+}
+
 std::size_t piece_count(std::size_t bytes, std::size_t least_bytes) {
-    const std::size_t cores = std::max<std::size_t>(1, std::thread::hardware_concurrency());
+    const std::size_t cores = usable_cores();
     const std::size_t worth = least_bytes > 0 ? bytes / least_bytes : 1;
     return std::clamp<std::size_t>(worth, 1, std::min(cores, most_pieces));
 }

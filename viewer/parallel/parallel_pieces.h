@@ -8,6 +8,10 @@
 
 namespace viewer {
 
+// The processor cores this thread may run on: those its affinity allows (so that a run
+// bound to some of them, `taskset -c 0`, starts no more threads than they are), else all.
+std::size_t usable_cores();
+
 // How many pieces a job of `bytes` bytes is worth splitting into: one per `least_bytes` of
 // it, at most one per processor core, and at least one.
 std::size_t piece_count(std::size_t bytes, std::size_t least_bytes);
