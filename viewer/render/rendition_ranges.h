@@ -1,13 +1,16 @@
-// The rendition of a file in ranges of its lines, several rendered at the same time, each
-// into a buffer of its own, and handed to the sink in the file's order. The colour in force
-// is all that runs from one range into the next; only lines with a code can change it, so
-// a range finds the colour it opens in from the coded lines just before it.
+// The rendition of a file in ranges of its lines, all rendered at the same time, each into
+// a buffer of its own, and handed to the sink in the file's order. The colour in force is
+// all that runs from one range into the next, and only lines with a code can change it: a
+// first pass, on every thread, finds the colour each range leaves in force from its own
+// last coded lines, and the colours each range opens in follow from those in one walk, so
+// that no range waits for the rendering of another.
 #pragma once
 
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "viewer/file/line_store.h"
 #include "viewer/slots/slot_table.h"
@@ -25,6 +28,24 @@ struct RenditionLayout {
 
 // The layout for a file of `bytes` bytes: one piece, on the calling thread, for a small one.
 RenditionLayout rendition_layout(std::size_t bytes);
+
+// The lines of one range: [first, end).
+struct LineRange {
+    LineNumber first = 1;
+    LineNumber end = 1;
+};
+
+// Lines 1..n of `lines` in ranges: range w holds the lines that start in bytes [w, w + 1)
+// times `range_bytes` of the span from the first line's start to the last line's end. A
+// range may hold no line.
+std::vector<LineRange> byte_ranges(const LineStore& lines, std::size_t range_bytes);
+
+// The colour in force where each of `ranges` (in file order, side by side) begins, as the
+// renditions carry it from line to line: the colour left by the last code that selects
+// one in the lines before, or the first colour. Found on `threads` threads, each range
+// looked at on its own, and then joined in one walk over the ranges.
+std::vector<int> opening_colours(const LineStore& lines, const SlotTable& slots,
+                                 const std::vector<LineRange>& ranges, std::size_t threads);
 
 // Receives the rendition in large pieces; returns false to stop it.
 using RenditionSink = std::function<bool(std::string_view piece)>;
@@ -69,15 +90,15 @@ struct OutputResult {
 // that a closed pipe shows as EPIPE.
 RenditionSink descriptor_sink(int fd, OutputResult& result);
 
-// Renders lines [first, end), the first of them opening in `opening`, into `output`.
-using RangeRender =
-    std::function<void(LineNumber first, LineNumber end, int opening, RangeOutput& output)>;
+// Renders range w of the ranges into `output`; the renditions of the ranges before it are
+// not to be relied on (they may not be made yet).
+using RangeRender = std::function<void(std::size_t w, RangeOutput& output)>;
 
-// Renders lines 1..n of `lines` into `sink` as laid out, each range by `render`;
-// `longest` is the most bytes the rendition of one line can take. Returns false when the
-// sink stopped it; the pieces then end after the range they are rendering.
-bool render_ranges(const LineStore& lines, const SlotTable& slots, const RenditionSink& sink,
-                    RenditionLayout layout, std::size_t longest, const RangeRender& render);
+// Renders `ranges` ranges into `sink`, each by `render`, on `threads` threads, handed on in
+// their order; a range's output starts with room for `room` bytes. Returns false when the
+// sink stopped it; the threads then end after the range they are rendering.
+bool render_ranges(std::size_t ranges, std::size_t threads, std::size_t room,
+                    const RenditionSink& sink, const RangeRender& render);
 
 // Renders lines 1..n of `lines` in `style` into `sink` as laid out. Returns false when the
 // sink stopped it.
@@ -85,12 +106,13 @@ template <class Style>
 bool render_in_ranges(const LineStore& lines, const SlotTable& slots, const Style& style,
                        const RenditionSink& sink, RenditionLayout layout) {
     using Rendition = ColourRendition<Style>;
+    const std::vector<LineRange> ranges = byte_ranges(lines, layout.range_bytes);
+    const std::vector<int> openings = opening_colours(lines, slots, ranges, layout.pieces);
     return render_ranges(
-        lines, slots, sink, layout, Rendition::bound(longest_line),
-        [&](LineNumber first, LineNumber end, int opening, RangeOutput& output) {
-            Rendition rendition(slots, style, lines.arena(), opening);
-            output.clear();
-            for (LineNumber i = first; i < end; ++i) {
+        ranges.size(), layout.pieces, 2 * layout.range_bytes + Rendition::bound(longest_line),
+        sink, [&](std::size_t w, RangeOutput& output) {
+            Rendition rendition(slots, style, lines.arena(), openings[w]);
+            for (LineNumber i = ranges[w].first; i < ranges[w].end; ++i) {
                 const std::string_view line = lines.line(i);
                 char* const room = output.room_for(Rendition::bound(line.size()));
                 output.end_at(rendition.render_line(i, line, room));

@@ -1,0 +1,112 @@
+#include "viewer/render/rendition_ranges.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "viewer/grammar/colour_codes.h"
+
+namespace viewer {
+namespace {
+
+// Lines whose colour carries over many plain lines, with codes that set none between
+// them: definitions without a slot, an attribute code cut off by its line's end (which
+// selects 0) and lines of nothing but codes.
+std::vector<std::string> carried_lines() {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 3000; ++i) {
+        std::string line = "Zeile " + std::to_string(i);
+        if (i % 400 == 123) line += "\xA1" + std::string(1, "0123456789abcdef"[i % 16]);
+        if (i % 250 == 99) line += "\xA2" "000000009";  // no slot: the colour stays
+        if (i % 900 == 450) line = "\xA2" "255128000";
+        if (i == 2200) line += "\xA1";
+        if (i % 7 == 3) line.clear();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(ByteRanges, SideBySideEachLineWhereItStarts) {
+    const LineStore lines = LineStore::from_lines(carried_lines());
+    const char* const base = lines.line(1).data();
+    for (const std::size_t range_bytes : {std::size_t{1}, std::size_t{13}, std::size_t{4096},
+                                          std::size_t{1} << 30}) {
+        const std::vector<LineRange> ranges = byte_ranges(lines, range_bytes);
+        ASSERT_FALSE(ranges.empty());
+        EXPECT_EQ(ranges.front().first, 1);
+        EXPECT_EQ(ranges.back().end, lines.count() + 1);
+        for (std::size_t w = 0; w < ranges.size(); ++w) {
+            if (w > 0) {
+                EXPECT_EQ(ranges[w].first, ranges[w - 1].end);
+            }
+            for (LineNumber i = ranges[w].first; i < ranges[w].end; ++i) {
+                EXPECT_EQ(static_cast<std::size_t>(lines.line(i).data() - base) / range_bytes, w)
+                    << "line " << i << ", ranges of " << range_bytes;
+            }
+        }
+    }
+    EXPECT_TRUE(byte_ranges(LineStore::from_lines({}), 64).empty());
+}
+
+TEST(OpeningColours, AsTheColourCarriedFromLineToLine) {
+    SlotTable slots;
+    slots.entry(1) = "255128000";
+    const LineStore lines = LineStore::from_lines(carried_lines());
+    std::vector<int> colour_at(static_cast<std::size_t>(lines.count()) + 2, 15);
+    for (LineNumber i = 1; i <= lines.count(); ++i) {
+        colour_at[static_cast<std::size_t>(i + 1)] =
+            colour_after(lines.line(i), colour_at[static_cast<std::size_t>(i)], slots);
+    }
+    for (const std::size_t range_bytes : {std::size_t{1}, std::size_t{64}, std::size_t{5000}}) {
+        for (const std::size_t threads : {std::size_t{1}, std::size_t{4}}) {
+            const std::vector<LineRange> ranges = byte_ranges(lines, range_bytes);
+            const std::vector<int> openings = opening_colours(lines, slots, ranges, threads);
+            ASSERT_EQ(openings.size(), ranges.size());
+            for (std::size_t w = 0; w < ranges.size(); ++w) {
+                EXPECT_EQ(openings[w], colour_at[static_cast<std::size_t>(ranges[w].first)])
+                    << "range " << w << " of " << range_bytes << " bytes, " << threads
+                    << " threads";
+            }
+        }
+    }
+}
+
+// The first ranges are rendered only once the last one is: each thread renders its own
+// range at once, whatever is still under way before it, and the sink gets them in order.
+TEST(RenderRanges, NoRangeWaitsForTheRangesBeforeIt) {
+    constexpr std::size_t count = 3;
+    std::mutex lock;
+    std::condition_variable last_done;
+    bool last_rendered = false;
+    bool waited_in_vain = false;
+    std::string sunk;
+    const bool finished = render_ranges(
+        count, count, 16,
+        [&](std::string_view piece) {
+            sunk += piece;
+            return true;
+        },
+        [&](std::size_t w, RangeOutput& output) {
+            std::unique_lock<std::mutex> hold(lock);
+            if (w + 1 == count) {
+                last_rendered = true;
+                last_done.notify_all();
+            } else if (!last_done.wait_for(hold, std::chrono::seconds(20),
+                                           [&] { return last_rendered; })) {
+                waited_in_vain = true;
+            }
+            char* const room = output.room_for(1);
+            *room = static_cast<char>('a' + w);
+            output.end_at(room + 1);
+        });
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(waited_in_vain);
+    EXPECT_EQ(sunk, "abc");
+}
+
+}  // namespace
+}  // namespace viewer
