@@ -55,6 +55,11 @@ std::optional<std::string> set_font(CommandLine& line, std::string_view value) {
     return take_file_name(line.font, value, "--font");
 }
 
+std::optional<std::string> set_vga(CommandLine& line, std::string_view) {
+    line.vga = true;
+    return std::nullopt;
+}
+
 constexpr std::array rules{
     OptionRule{"--help", "", "diese Hilfe", set_help},
     OptionRule{"--version", "", "Name und Version", set_version},
@@ -62,15 +67,19 @@ constexpr std::array rules{
     OptionRule{"--png", "BILD", "eine Seite als PNG-Bild in BILD (-: die Standardausgabe)",
                set_png},
     OptionRule{"--page", "N", "mit --png: die Seite, die N-1mal Bild ab zeigt (sonst 1)", set_page},
-    OptionRule{"--font", "SCHRIFT", "mit --png: die 8x16-Schrift (sonst die der Konsole)",
+    OptionRule{"--font", "SCHRIFT", "mit --png, --html: diese 8x16-Schrift statt der Konsole",
                set_font},
+    OptionRule{"--vga", "", "mit --html: die Seite in der 8x16-Schrift der Konsole", set_vga},
 };
 
 // Options that make sense only together, or not together.
 std::optional<std::string> combination_complaint(const CommandLine& line) {
     if (line.html && line.png) return "--html und --png gehen nicht zusammen";
     if (!line.png && line.page) return "die Option --page gilt nur mit --png";
-    if (!line.png && line.font) return "die Option --font gilt nur mit --png";
+    if (!line.png && !line.html && line.font) {
+        return "die Option --font gilt nur mit --png oder --html";
+    }
+    if (!line.html && line.vga) return "die Option --vga gilt nur mit --html";
     return std::nullopt;
 }
 

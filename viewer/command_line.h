@@ -21,7 +21,8 @@ struct CommandLine {
     bool html = false;                // the file as a web page on standard output
     std::optional<std::string> png;   // the file to write one screen to, as an image
     std::optional<long long> page;    // the screen of that image, from 1
-    std::optional<std::string> font;  // the 8x16 font of that image
+    std::optional<std::string> font;  // the 8x16 font of that image, or of the web page
+    bool vga = false;                 // the web page in the console's 8x16 font
     std::vector<std::string> name_words;  // every word that is no option, in order
 };
 

@@ -84,7 +84,8 @@ int run(const viewer::CommandLine& line) {
                                  {*line.png, line.page.value_or(1), line.font}, stream);
     } else if (line.html) {
         std::signal(SIGPIPE, SIG_IGN);
-        status = viewer::run_html(tail, terminal, STDOUT_FILENO, stream);
+        status = viewer::run_html(tail, terminal, STDOUT_FILENO, {line.vga || line.font, line.font},
+                                  stream);
     } else if (views_pages(line)) {
         status = viewer::run_viewer(tail, terminal, stream);
     } else {

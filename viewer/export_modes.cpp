@@ -10,6 +10,7 @@
 #include "viewer/render/png_file.h"
 #include "viewer/render/png_rendition.h"
 #include "viewer/render/rendition_ranges.h"
+#include "viewer/render/web_font.h"
 #include "viewer/startup.h"
 #include "viewer/viewing_loop.h"
 
@@ -69,13 +70,25 @@ int run_png(std::string_view tail, console::Console& console, const PngRequest& 
     return exit_viewed;
 }
 
-int run_html(std::string_view tail, console::Console& console, int output, int stream) {
+int run_html(std::string_view tail, console::Console& console, int output,
+             const HtmlRequest& request, int stream) {
     PreparedFile file;
     if (const auto status = prepare_file(tail, console, file, stream)) return *status;
 
+    std::string web_font;
+    if (request.vga || request.font) {
+        const auto font = chosen_font(request.font);
+        if (const auto* stop = std::get_if<ErrorStop>(&font)) {
+            restore_palette(file.saved, console);
+            write_error_report(*stop, console);
+            return exit_error_stop;
+        }
+        web_font = truetype_font(std::get<ConsoleFont>(font));
+    }
     OutputResult written;
     render_html(file_title(file), file.lines, file.slots,
-                attribute_colours(attribute_escapes(console)), descriptor_sink(output, written));
+                attribute_colours(attribute_escapes(console)), descriptor_sink(output, written),
+                web_font);
     return end_output_mode(written, file.saved, console);
 }
 

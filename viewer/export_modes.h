@@ -15,10 +15,17 @@ namespace viewer {
 
 // With a `stream`, the colour text is read from it, as in run_viewer.
 
+// What the web page export is asked for.
+struct HtmlRequest {
+    bool vga = false;                 // the page in an 8x16 font, carried in it
+    std::optional<std::string> font;  // that font's file; none for the console font
+};
+
 // The whole file as a web page to the descriptor `output`. A reader that closes the pipe
-// early ends the run quietly; a failed write ends it with an error report.
+// early ends the run quietly; a failed write ends it with an error report, and so does a
+// font that cannot be read, before anything is written.
 int run_html(std::string_view tail, console::Console& console, int output,
-             int stream = no_stream);
+             const HtmlRequest& request = {}, int stream = no_stream);
 
 // What the image export is asked for.
 struct PngRequest {

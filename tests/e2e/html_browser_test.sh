@@ -5,22 +5,11 @@
 set -u
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
+source "$(dirname "$0")/browser.sh"
 pixels="$(cd "$(dirname "$0")" && pwd)/png_pixels.py"
-command -v python3 >/dev/null || e2e_skip "python3 is not installed"
-browser=$(command -v chromium || command -v chromium-browser) || e2e_skip "no chromium"
+browser_start
 
 cd "$E2E_WORK" || e2e_fail "no scratch folder"
-mkdir profile
-flags=(--headless --disable-gpu --disable-quic --no-first-run --disable-background-networking
-       --disable-component-update --disable-sync --user-data-dir="$E2E_WORK/profile"
-       --hide-scrollbars)
-# Its sandbox refuses to start as root, and only there is it left out.
-[[ $(id -u) == 0 ]] && flags+=(--no-sandbox)
-browse() { timeout 120 "$browser" "${flags[@]}" "$@" 2>>browser.log; }
-
-browse --dump-dom about:blank >blank.html && grep -q '<body' blank.html ||
-    e2e_skip "chromium cannot start here: $(tail -n 3 browser.log)"
-
 blocks=$(printf '\xdb%.0s' $(seq 12))
 {
     printf '\xa2255128000%s orange\r\n' "$blocks"

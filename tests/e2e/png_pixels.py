@@ -6,6 +6,7 @@
   png_pixels.py run IMAGE RRGGBB...           the longest row of pixels of exactly each colour
   png_pixels.py same IMAGE IMAGE              exit 0 when both show the same pixels
   png_pixels.py cells IMAGE FONT CHECKS       exit 0 when each cell shows its glyph of FONT
+  png_pixels.py page SHOT IMAGE TEXT ROWS     exit 0 when the web page's cells are the image's
 
 CHECKS is a file of lines "ROW COLUMN BYTE INK PAPER" (BYTE a code page 437 byte in hex,
 INK and PAPER as RRGGBB): the 9 x 16 cell at that row and column must show the byte's
@@ -120,6 +121,25 @@ def check_cells(rows, font, checks):
     return bad == 0
 
 
+def compare_page(shot, image, text, rows):
+    """The cells of the first ROWS lines of a page's screenshot (its text from the top left,
+    8 pixels in) against the image of the same screen, whose rows start in column 3. Only
+    the cells the lines hold count: the page has nothing after a line's end."""
+    lines = open(text, encoding='utf-8').read().split('\n')
+    bad = 0
+    for row in range(rows):
+        for column in range(min(76, len(lines[row]))):
+            for y in range(16):
+                for x in range(9):
+                    got = shot[8 + row * 16 + y][8 + column * 9 + x]
+                    want = image[row * 16 + y][(column + 2) * 9 + x]
+                    if got != want:
+                        bad += 1
+                        if bad <= 5:
+                            print(f'line {row + 1} cell {column + 1} pixel {x},{y}: {got} not {want}')
+    return bad == 0
+
+
 def main():
     command, image = sys.argv[1], sys.argv[2]
     rows = read_png(image)
@@ -142,6 +162,8 @@ def main():
         sys.exit(0 if rows == read_png(sys.argv[3]) else 1)
     elif command == 'cells':
         sys.exit(0 if check_cells(rows, read_font(sys.argv[3]), sys.argv[4]) else 1)
+    elif command == 'page':
+        sys.exit(0 if compare_page(rows, read_png(sys.argv[3]), sys.argv[4], int(sys.argv[5])) else 1)
     else:
         sys.exit(f'unknown command {command}')
 

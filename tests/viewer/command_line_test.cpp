@@ -95,6 +95,9 @@ TEST(CommandLine, TheExports) {
     EXPECT_EQ(png.font, "f.psf");
     EXPECT_EQ(png.name_words, Words{"brief"});
     EXPECT_TRUE(line_of({"brief", "--html"}).html);
+    const CommandLine page = line_of({"--html", "--font", "f.psf", "--vga", "brief"});
+    EXPECT_EQ(page.font, "f.psf");
+    EXPECT_TRUE(page.vga);
     EXPECT_FALSE(line_of({"brief"}).png);
 
     const struct {
@@ -112,7 +115,9 @@ TEST(CommandLine, TheExports) {
         {{"--png", "x.png", "--png", "y.png", "b"}, "die Option --png ist doppelt angegeben"},
         {{"--png=x", "--page=2", "b", "--page", "3"}, "die Option --page ist doppelt angegeben"},
         {{"--html", "brief", "--html"}, "die Option --html ist doppelt angegeben"},
-        {{"--html", "--font", "f", "brief"}, "die Option --font gilt nur mit --png"},
+        {{"--font", "f", "brief"}, "die Option --font gilt nur mit --png oder --html"},
+        {{"--vga", "brief"}, "die Option --vga gilt nur mit --html"},
+        {{"--png", "a", "--vga", "brief"}, "die Option --vga gilt nur mit --html"},
     };
     for (const auto& c : refused) {
         EXPECT_EQ(parse(c.arguments).error, c.error) << testing::PrintToString(c.arguments);

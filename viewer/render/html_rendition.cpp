@@ -6,6 +6,8 @@
 
 #include "console/cp437.h"
 #include "viewer/grammar/colour_codes.h"
+#include "viewer/render/data_url.h"
+#include "viewer/render/web_font.h"
 
 namespace viewer {
 
@@ -65,23 +67,38 @@ constexpr std::string_view document_head =
     "<meta charset=\"utf-8\">\n"
     "<meta name=\"viewport\" content=\"width=device-width\">\n";
 
+constexpr std::string_view page_style =
+    "html,body{margin:0;background:#000}\n"
+    "pre{margin:0;padding:8px;width:80ch;color:#aaaaaa;";
+constexpr std::string_view print_style =
+    "@media print{html,body{-webkit-print-color-adjust:exact;print-color-adjust:exact}"
+    ".pg{display:block;break-after:page}.pg:last-child{break-after:auto}}\n";
+
 // Line height 1 lets the box-drawing and block glyphs of the monospace fonts meet the rows
 // above and below them, as on the screen. A run of full blocks, or of upper or lower half
 // blocks, is painted as the background of its text (all of it, its upper or its lower
 // half), which is kept but not drawn: side by side, the glyphs leave seams where a cell
 // ends between two pixels, and a glyph drawn over the background still shifts the colour
 // there by one.
-constexpr std::string_view page_style =
-    "html,body{margin:0;background:#000}\n"
-    "pre{margin:0;padding:8px;width:80ch;color:#aaaaaa;"
+constexpr std::string_view monospace_style =
     "font:16px/1 \"DejaVu Sans Mono\",\"Liberation Mono\",\"Noto Sans Mono\",Menlo,Consolas,"
     "monospace}\n"
-    "@media print{html,body{-webkit-print-color-adjust:exact;print-color-adjust:exact}"
-    ".pg{display:block;break-after:page}.pg:last-child{break-after:auto}}\n"
     ".j,.jt,.jb{-webkit-text-fill-color:transparent}\n"
     ".j{background:currentColor}\n"
     ".jt{background:linear-gradient(currentColor 50%,transparent 50%)}\n"
     ".jb{background:linear-gradient(transparent 50%,currentColor 50%)}\n";
+
+// The page in the file's own 8x16 font: a cell is 9 x 16 pixels, the rows meet without a
+// gap, and the blocks are the font's own glyphs, which fill their cells whole. Nothing may
+// move a glyph off the pixel grid: no kerning, no ligatures, no smoothing of its edges.
+std::string web_font_style(std::string_view truetype) {
+    const std::string family(web_font_family);
+    return "font:16px/16px " + family +
+           ",monospace;font-kerning:none;font-variant-ligatures:none;"
+           "-webkit-font-smoothing:none}\n"
+           "@font-face{font-family:" + family + ";src:url(" + data_url("font/ttf", truetype) +
+           ") format(\"truetype\");font-display:block}\n";
+}
 
 }  // namespace
 
@@ -149,12 +166,14 @@ std::bitset<attribute_count> colours_in_use(const LineStore& lines, const SlotTa
 }
 
 std::string html_opening(std::string_view name, const AttributeColours& colours,
-                         std::bitset<attribute_count> in_use) {
+                         std::bitset<attribute_count> in_use, std::string_view web_font) {
     const HtmlStyle style(colours);
     std::string head(document_head);
     // The name comes from the system, in UTF-8 where it is valid, as the viewer reads it.
     head += "<title>" + html_text(console::cp437_from_utf8(name)) + "</title>\n<style>\n";
     head += page_style;
+    head += web_font.empty() ? std::string(monospace_style) : web_font_style(web_font);
+    head += print_style;
     std::bitset<attribute_count> written;
     for (int a = 0; a < attribute_count; ++a) {
         const int shown = class_attribute(colours, a);
@@ -172,8 +191,9 @@ std::string html_opening(std::string_view name, const AttributeColours& colours,
 std::string_view html_closing() { return "</span></pre>\n</body>\n</html>\n"; }
 
 bool render_html(std::string_view name, const LineStore& lines, const SlotTable& slots,
-                 const AttributeColours& colours, const RenditionSink& sink) {
-    if (!sink(html_opening(name, colours, colours_in_use(lines, slots)))) return false;
+                 const AttributeColours& colours, const RenditionSink& sink,
+                 std::string_view web_font) {
+    if (!sink(html_opening(name, colours, colours_in_use(lines, slots), web_font))) return false;
     const bool complete = render_in_ranges(lines, slots, HtmlStyle(colours), sink,
                                             rendition_layout(lines.arena().size()));
     return complete && sink(html_closing());

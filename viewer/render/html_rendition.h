@@ -89,14 +89,17 @@ private:
 std::bitset<attribute_count> colours_in_use(const LineStore& lines, const SlotTable& slots);
 
 // The document up to the first line: its head with the title `name` (the file's name as
-// the system gives it) and a class for each colour of `in_use`.
+// the system gives it) and a class for each colour of `in_use`. With the bytes of a
+// TrueType `web_font` (see web_font.h), the page carries that font and shows its text in
+// it; without, in the browser's monospace font.
 std::string html_opening(std::string_view name, const AttributeColours& colours,
-                         std::bitset<attribute_count> in_use);
+                         std::bitset<attribute_count> in_use, std::string_view web_font = {});
 // The rest of the document after the last line.
 std::string_view html_closing();
 
 // Renders the whole document for the file into `sink`; returns false when it stopped.
 bool render_html(std::string_view name, const LineStore& lines, const SlotTable& slots,
-                 const AttributeColours& colours, const RenditionSink& sink);
+                 const AttributeColours& colours, const RenditionSink& sink,
+                 std::string_view web_font = {});
 
 }  // namespace viewer
