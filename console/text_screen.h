@@ -45,10 +45,8 @@ public:
     void set_rows(int rows);
 
     const Cell& cell(int row, int column) const;
-    int cursor_row() const { return row_; }
     // Column of the next write: 1 while a wrap is pending.
     int cursor_column() const { return wrap_pending_ ? 1 : column_; }
-    bool wrap_pending() const { return wrap_pending_; }
     std::uint8_t attribute() const { return attribute_; }
 
     void set_attribute(std::uint8_t attribute) { attribute_ = attribute; }

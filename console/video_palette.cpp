@@ -34,7 +34,6 @@ void VideoPalette::set_dac_entry(int index, std::uint8_t red, std::uint8_t green
     dac_[static_cast<std::size_t>(index & 0xFF)] =
         Rgb6{static_cast<std::uint8_t>(red & 0x3F), static_cast<std::uint8_t>(green & 0x3F),
              static_cast<std::uint8_t>(blue & 0x3F)};
-    ++generation_;
 }
 
 }  // namespace console

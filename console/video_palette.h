@@ -28,12 +28,9 @@ public:
     // The colour attribute 0..15 shows now.
     Rgb6 colour_of(int attribute) const { return dac_entry(dac_index(attribute)); }
 
-    std::uint64_t generation() const { return generation_; }
-
 private:
     std::array<std::uint8_t, 16> registers_{};
     std::array<Rgb6, 256> dac_{};
-    std::uint64_t generation_ = 0;
 };
 
 }  // namespace console

@@ -1,4 +1,5 @@
 #include "console/text_screen.h"
+#include "tests/console/next_write.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +20,14 @@ TEST(TextScreen, FullBottomRowWaitsWithTheScroll) {
     screen.write_text("above");
     screen.place_cursor(25, 1);
     screen.write_text(std::string(80, 'x'));
-    EXPECT_TRUE(screen.wrap_pending());
     EXPECT_EQ(screen.cursor_column(), 1);
     EXPECT_EQ(row_text(screen, 24).substr(0, 5), "above");
+    EXPECT_EQ(next_write(screen), (CursorPlace{25, 1}));  // after the waiting scroll
 
     screen.write_text("y");
     EXPECT_EQ(row_text(screen, 24), std::string(80, 'x'));
     EXPECT_EQ(row_text(screen, 25), "y" + std::string(79, ' '));
-    EXPECT_EQ(screen.cursor_row(), 25);
-    EXPECT_EQ(screen.cursor_column(), 2);
+    EXPECT_EQ(next_write(screen), (CursorPlace{25, 2}));
 }
 
 TEST(TextScreen, AShorterTextModeScrollsOnItsOwnLastRow) {
@@ -35,16 +35,16 @@ TEST(TextScreen, AShorterTextModeScrollsOnItsOwnLastRow) {
     screen.set_rows(20);
     EXPECT_EQ(screen.rows(), 20);
     screen.place_cursor(25, 1);
-    EXPECT_EQ(screen.cursor_row(), 20);
+    EXPECT_EQ(next_write(screen), (CursorPlace{20, 1}));
     screen.place_cursor(19, 1);
     screen.write_text("above");
     screen.place_cursor(20, 1);
     screen.write_text(std::string(80, 'x'));
-    EXPECT_TRUE(screen.wrap_pending());
+    EXPECT_EQ(row_text(screen, 19).substr(0, 5), "above");
     screen.write_text("y");
     EXPECT_EQ(row_text(screen, 19), std::string(80, 'x'));
     EXPECT_EQ(row_text(screen, 20), "y" + std::string(79, ' '));
-    EXPECT_EQ(screen.cursor_row(), 20);
+    EXPECT_EQ(next_write(screen), (CursorPlace{20, 2}));
     screen.end_line();
     EXPECT_EQ(row_text(screen, 19), "y" + std::string(79, ' '));
 }
@@ -56,8 +56,7 @@ TEST(TextScreen, ChangingTheRowsKeepsTheRowsBothHaveAndBlanksTheNewOnes) {
     screen.place_cursor(25, 1);
     screen.write_text(std::string(80, 'z'));
     screen.set_rows(24);
-    EXPECT_EQ(screen.cursor_row(), 24);
-    EXPECT_FALSE(screen.wrap_pending());
+    EXPECT_EQ(next_write(screen), (CursorPlace{24, 80}));  // no wrap, no scroll
     screen.set_attribute(make_attribute(3, 0));
     screen.set_rows(25);
     EXPECT_EQ(row_text(screen, 1).substr(0, 3), "top");
@@ -87,7 +86,8 @@ TEST(TextScreen, EmptyTextLeavesAPendingWrapAlone) {
     screen.place_cursor(25, 1);
     screen.write_text(std::string(80, 'x'));
     screen.write_text("");
-    EXPECT_TRUE(screen.wrap_pending());
+    EXPECT_EQ(row_text(screen, 24), std::string(80, ' '));
+    EXPECT_EQ(next_write(screen), (CursorPlace{25, 1}));
     screen.end_line();
     EXPECT_EQ(row_text(screen, 24), std::string(80, 'x'));
     EXPECT_EQ(row_text(screen, 25), std::string(80, ' '));
@@ -97,9 +97,8 @@ TEST(TextScreen, FillingColumn80MovesToTheNextRow) {
     TextScreen screen;
     screen.place_cursor(10, 71);
     screen.write_text("0123456789");
-    EXPECT_EQ(screen.cursor_row(), 11);
     EXPECT_EQ(screen.cursor_column(), 1);
-    EXPECT_FALSE(screen.wrap_pending());
+    EXPECT_EQ(next_write(screen), (CursorPlace{11, 1}));
 }
 
 TEST(TextScreen, TextThatFitsAWholeRowStartsOnTheNext) {
@@ -154,8 +153,7 @@ TEST(TextScreen, ClearFillsWithTheCurrentAttributeAndHomes) {
     screen.set_attribute(make_attribute(15, 0));
     screen.clear();
     EXPECT_EQ(screen.cell(25, 80), (Cell{' ', 0x0F}));
-    EXPECT_EQ(screen.cursor_row(), 1);
-    EXPECT_EQ(screen.cursor_column(), 1);
+    EXPECT_EQ(next_write(screen), (CursorPlace{1, 1}));
 }
 
 TEST(TextScreen, EndLineOnTheBottomRowScrollsInTheCurrentAttribute) {

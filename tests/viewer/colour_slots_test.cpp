@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "console/model_console.h"
 #include "viewer/file/loader.h"
+#include "tests/console/next_write.h"
 
 namespace viewer {
 namespace {
@@ -25,6 +27,13 @@ SlotTable reserved(std::initializer_list<int> attributes) {
     SlotTable slots;
     for (int a : attributes) slots.entry(a) = reserved_mark;
     return slots;
+}
+
+// Every DAC entry, to show that a step changed none.
+std::array<console::Rgb6, 256> dac_of(const console::VideoPalette& palette) {
+    std::array<console::Rgb6, 256> entries;
+    for (int i = 0; i < 256; ++i) entries[static_cast<std::size_t>(i)] = palette.dac_entry(i);
+    return entries;
 }
 
 std::string row_text(const console::TextScreen& screen, int row) {
@@ -136,9 +145,9 @@ TEST_F(ColourSlots, OneCharacterTextEqualsTheReservedMark) {
 
 TEST_F(ColourSlots, FullTableSetsTheFlagButStillKnowsItsTexts) {
     slots_ = reserved({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
-    const auto before = console_.palette().generation();
+    const auto before = dac_of(console_.palette());
     EXPECT_TRUE(assign({"text " + definition("255255255")}));
-    EXPECT_EQ(console_.palette().generation(), before);
+    EXPECT_EQ(dac_of(console_.palette()), before);
 }
 
 TEST_F(ColourSlots, FourteenFreeSlotsAndTwentyDefinitions) {
@@ -155,9 +164,9 @@ TEST_F(ColourSlots, FourteenFreeSlotsAndTwentyDefinitions) {
 }
 
 TEST_F(ColourSlots, LinesWithoutDefinitionsChangeNoDacEntry) {
-    const auto before = console_.palette().generation();
+    const auto before = dac_of(console_.palette());
     EXPECT_FALSE(assign({"plain", "", "\xa1" "c code"}));
-    EXPECT_EQ(console_.palette().generation(), before);
+    EXPECT_EQ(dac_of(console_.palette()), before);
 }
 
 TEST(OverflowReport, WritesTheMessageAndTakesOneKey) {
@@ -166,7 +175,7 @@ TEST(OverflowReport, WritesTheMessageAndTakesOneKey) {
     console.press("y");
     report_overflow(true, console);
     EXPECT_EQ(row_text(console.screen(), 1), overflow_message);
-    EXPECT_EQ(console.screen().cursor_row(), 2);
+    EXPECT_EQ(console::next_write(console.screen()).row, 2);
     EXPECT_EQ(console.screen().cursor_column(), 1);
     EXPECT_EQ(console.keys_waited(), 1u);
     EXPECT_EQ(console.keys_left(), 1u);

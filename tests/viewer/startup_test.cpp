@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "console/model_console.h"
+#include "tests/console/next_write.h"
 
 namespace viewer {
 namespace {
@@ -59,7 +60,7 @@ TEST(UsageScreen, ThreeLinesInGreyBelowOneInGreen) {
     EXPECT_EQ(console.screen().cell(5, 1).attribute, 0x07);
     EXPECT_EQ(console.screen().attribute(), 0x07);
     EXPECT_EQ(row_text(console, 8), "ctview: .txt: keine solche Datei");
-    EXPECT_EQ(console.screen().cursor_row(), 9);
+    EXPECT_EQ(console::next_write(console.screen()).row, 9);
     EXPECT_EQ(console.keys_waited(), 0u);
 }
 
@@ -83,7 +84,7 @@ TEST(ErrorReport, StartsOnAFreshLineAndStaysOpen) {
     write_error_report(ErrorStop{53, "in brief.txt"}, console);
     EXPECT_EQ(row_text(console, 2), "Error 53 in brief.txt");
     EXPECT_EQ(console.screen().cell(2, 1).attribute, 0x07);
-    EXPECT_EQ(console.screen().cursor_row(), 2);
+    EXPECT_EQ(console::next_write(console.screen()).row, 2);
 }
 
 TEST(ExitSequence, ClearsInGreyOnBlack) {
@@ -92,7 +93,7 @@ TEST(ExitSequence, ClearsInGreyOnBlack) {
     console.write_text("page");
     run_exit_sequence(SavedPalette{}, console);
     EXPECT_EQ(console.screen().cell(1, 1), (console::Cell{' ', 0x07}));
-    EXPECT_EQ(console.screen().cursor_row(), 1);
+    EXPECT_EQ(console::next_write(console.screen()).row, 1);
     EXPECT_EQ(console.screen().cursor_column(), 1);
 }
 
