@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Error %d %s\n", stop->number, stop->location.c_str());
         return 1;
     }
-    viewer::assign_slots(lines, slots, console);
+    viewer::program_palette(viewer::assign_slots(lines, slots).palette, console);
     std::printf("%lld %s\n", static_cast<long long>(lines.count()), argv[1]);
     return 0;
 }

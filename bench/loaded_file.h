@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <utility>
 
 #include "console/model_console.h"
 #include "viewer/colour_slots.h"
@@ -17,7 +18,9 @@ inline bool load_for_viewing(const char* path, viewer::LineStore& lines, viewer:
         std::fprintf(stderr, "%s: Error %d\n", path, stop->number);
         return false;
     }
-    viewer::assign_slots(lines, slots, console);
+    viewer::SlotAssignment assignment = viewer::assign_slots(lines, std::move(slots));
+    slots = std::move(assignment.slots);
+    viewer::program_palette(assignment.palette, console);
     console.set_colours(15, 0);
     console.clear_screen();
     return true;

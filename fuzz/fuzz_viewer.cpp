@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "console/model_console.h"
 #include "console/presenter.h"
@@ -95,15 +96,15 @@ void render_lines_in_their_room(const viewer::LineStore& lines, Rendition& rendi
 }
 
 void render_as_text(const viewer::LineStore& lines, const viewer::SlotTable& slots,
-                    console::ModelConsole& console) {
-    const viewer::AttributeEscapes escapes = viewer::attribute_escapes(console);
+                    const viewer::FilePalette& palette) {
+    const viewer::AttributeEscapes escapes = viewer::attribute_escapes(palette);
     viewer::AnsiRendition rendition(slots, escapes);
     render_lines_in_their_room(lines, rendition);
     viewer::ColourRendition<viewer::HtmlStyle> page(
-        slots, viewer::HtmlStyle(viewer::attribute_colours(escapes)));
+        slots, viewer::HtmlStyle(viewer::attribute_colours(palette)));
     render_lines_in_their_room(lines, page);
     std::size_t total = 0;
-    viewer::render_file(lines, slots, escapes, [&](std::string_view piece) {
+    viewer::render_file(lines, slots, palette, [&](std::string_view piece) {
         total += piece.size();
         return true;
     });
@@ -158,13 +159,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reserved_as_the_grammar_reads(lines, slots);
 
     const viewer::SavedPalette saved = viewer::save_palette(console);
-    viewer::report_overflow(viewer::assign_slots(lines, slots, console), console);
+    viewer::SlotAssignment assignment = viewer::assign_slots(lines, std::move(slots));
+    slots = std::move(assignment.slots);
+    viewer::program_palette(assignment.palette, console);
+    viewer::report_overflow(assignment.overflow, console);
 
     const Window window = window_for(size);
     console.screen().set_rows(window.page_rows);
     draw_pages(lines, slots, console, window, size % 16 == 0);
     move_around(lines.count(), window.page_rows);
-    render_as_text(lines, slots, console);
+    render_as_text(lines, slots, assignment.palette);
     viewer::restore_palette(saved, console);
     return 0;
 }

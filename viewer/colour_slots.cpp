@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "viewer/number_rule.h"
 
@@ -22,12 +23,11 @@ std::string_view part(std::string_view text, std::size_t from, std::size_t lengt
 
 // Red from the first three characters, green from the fourth on, blue from the last three:
 // in a text cut short by its line end the groups overlap.
-void program_dac(int attribute, std::string_view text, console::Console& console) {
+void program_colour(int attribute, std::string_view text, FilePalette& palette) {
     const std::string_view red = part(text, 0, group_length);
     const std::string_view green = part(text, group_length, group_length);
     const std::string_view blue = text.substr(text.size() - std::min(text.size(), group_length));
-    console.write_dac(console.dac_index(attribute), dac_component(red), dac_component(green),
-                      dac_component(blue));
+    palette.program(attribute, dac_component(red), dac_component(green), dac_component(blue));
 }
 
 int lowest_free_slot(const SlotTable& slots) {
@@ -39,12 +39,12 @@ int lowest_free_slot(const SlotTable& slots) {
 
 // Gives `text` a slot unless some entry, of whatever state, already equals it. Returns
 // false when it needed one and none was free.
-bool assign_definition(std::string_view text, SlotTable& slots, console::Console& console) {
-    if (slots.find(text) != 0) return true;
-    const int slot = lowest_free_slot(slots);
+bool assign_definition(std::string_view text, SlotAssignment& assignment) {
+    if (assignment.slots.find(text) != 0) return true;
+    const int slot = lowest_free_slot(assignment.slots);
     if (slot == 0) return false;
-    slots.entry(slot) = text;
-    program_dac(slot, text, console);
+    assignment.slots.entry(slot) = text;
+    program_colour(slot, text, assignment.palette);
     return true;
 }
 
@@ -59,12 +59,20 @@ SavedPalette save_palette(console::Console& console) {
     return saved;
 }
 
-bool assign_slots(const LineStore& lines, SlotTable& slots, console::Console& console) {
-    bool overflow = false;
+SlotAssignment assign_slots(const LineStore& lines, SlotTable reserved) {
+    SlotAssignment assignment{std::move(reserved), {}, false};
     for (const DefinitionText& definition : lines.definitions()) {
-        if (!assign_definition(definition.view(), slots, console)) overflow = true;
+        if (!assign_definition(definition.view(), assignment)) assignment.overflow = true;
     }
-    return overflow;
+    return assignment;
+}
+
+void program_palette(const FilePalette& palette, console::Console& console) {
+    for (int a = 0; a < attribute_count; ++a) {
+        if (!palette.programmed(a)) continue;
+        const console::Rgb6 colour = palette.dac(a);
+        console.write_dac(console.dac_index(a), colour.red, colour.green, colour.blue);
+    }
 }
 
 void report_overflow(bool overflow, console::Console& console) {

@@ -1,6 +1,7 @@
 // Colour slots and the palette: saving the palette found at start-up, giving every colour
-// definition of the file a slot of its own with its colour in the DAC, the report when the
-// slots run out, and putting the saved palette back.
+// definition of the file a slot of its own and its colour in the file's palette, that
+// palette programmed into the console's DAC, the report when the slots run out, and
+// putting the saved palette back.
 #pragma once
 
 #include <array>
@@ -8,6 +9,7 @@
 
 #include "console/console.h"
 #include "viewer/file/line_store.h"
+#include "viewer/slots/file_palette.h"
 #include "viewer/slots/slot_table.h"
 
 namespace viewer {
@@ -19,9 +21,18 @@ struct SavedPalette {
 
 SavedPalette save_palette(console::Console& console);
 
-// Slot assignment over lines 1..n; programs the DAC of every slot it fills. Returns the
-// overflow flag: true when some definition found no free slot.
-bool assign_slots(const LineStore& lines, SlotTable& slots, console::Console& console);
+// What slot assignment makes of a loaded file.
+struct SlotAssignment {
+    SlotTable slots;      // the loader's reservations and the definitions that found a slot
+    FilePalette palette;  // the text mode's colours, each filled slot in its definition's
+    bool overflow = false;  // some definition found no free slot
+};
+
+// Slot assignment over lines 1..n, the loader's reservations in `reserved`.
+SlotAssignment assign_slots(const LineStore& lines, SlotTable reserved);
+
+// Programs the DAC behind every attribute that `palette` gives a colour of its own.
+void program_palette(const FilePalette& palette, console::Console& console);
 
 // Writes the too-many-colours message and waits for a key, when `overflow` is set.
 void report_overflow(bool overflow, console::Console& console);

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "console/line_console.h"
 #include "console/terminal_console.h"
 #include "viewer/command_line.h"
 #include "viewer/export_modes.h"
@@ -74,27 +75,34 @@ int run(const viewer::CommandLine& line) {
     }
 
     const std::string tail = viewer::command_tail(line.name_words);
-    console::TerminalConsole terminal(
-        console::find_terminal_files(), console::colour_mode_from(std::getenv("COLORTERM")),
-        viewer::coloured_diagnostics(std::getenv("TERM"), std::getenv("NO_COLOR")));
     const int stream = text_stream(line);
+    const console::ColourMode colours = console::colour_mode_from(std::getenv("COLORTERM"));
+    const bool coloured_lines =
+        viewer::coloured_diagnostics(std::getenv("TERM"), std::getenv("NO_COLOR"));
+    if (views_pages(line)) {
+        console::TerminalConsole terminal(console::find_terminal_files(), colours, coloured_lines);
+        const int status = viewer::run_viewer(tail, terminal, stream);
+        terminal.close();
+        return status;
+    }
+
+    // The filter and the exports need no terminal: their reports go to standard error.
+    console::LineConsole diagnostics(STDERR_FILENO, colours, coloured_lines);
     int status = 0;
     if (line.png) {
-        status = viewer::run_png(tail, terminal,
+        status = viewer::run_png(tail, diagnostics,
                                  {*line.png, line.page.value_or(1), line.font}, stream);
     } else if (line.html) {
         std::signal(SIGPIPE, SIG_IGN);
-        status = viewer::run_html(tail, terminal, STDOUT_FILENO, {line.vga || line.font, line.font},
-                                  stream);
-    } else if (views_pages(line)) {
-        status = viewer::run_viewer(tail, terminal, stream);
+        status = viewer::run_html(tail, diagnostics, STDOUT_FILENO,
+                                  {line.vga || line.font, line.font}, stream);
     } else {
         // A reader that goes away (`ctview brief | head`) shows as EPIPE, a quiet end.
         std::signal(SIGPIPE, SIG_IGN);
-        status = viewer::run_filter(tail, terminal, STDOUT_FILENO, stream,
+        status = viewer::run_filter(tail, diagnostics, STDOUT_FILENO, stream,
                                     viewer::filter_text_for(std::getenv("NO_COLOR")));
     }
-    terminal.close();
+    diagnostics.close();
     return status;
 }
 

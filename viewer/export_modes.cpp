@@ -34,36 +34,31 @@ std::variant<ConsoleFont, ErrorStop> chosen_font(const std::optional<std::string
                      "keine Konsolenschrift gefunden: --font SCHRIFT nennt eine"};
 }
 
-// A model console whose palette shows what `console`'s shows.
-void copy_palette(console::Console& console, console::ModelConsole& model) {
-    for (int a = 0; a < attribute_count; ++a) {
-        const console::Rgb6 colour = console.read_dac(console.dac_index(a));
-        model.write_dac(model.dac_index(a), colour.red, colour.green, colour.blue);
-    }
-}
-
-std::optional<ErrorStop> write_page_image(const PreparedFile& file, console::Console& console,
-                                          const PngRequest& request) {
+std::optional<ErrorStop> write_page_image(const PreparedFile& file, const PngRequest& request) {
     const auto font = chosen_font(request.font);
     if (const auto* stop = std::get_if<ErrorStop>(&font)) return *stop;
-    console::ModelConsole model;
-    copy_palette(console, model);
-    show_page(file.lines, file.slots, request.page, model);
-    const ScreenImage image =
-        screen_image(model.screen(), model.palette(), std::get<ConsoleFont>(font));
-    return write_png_file(image, request.path);
+    return write_png_file(
+        page_image(file.lines, file.slots, file.palette, request.page, std::get<ConsoleFont>(font)),
+        request.path);
 }
 
 }  // namespace
+
+// The screen is the viewer's own, drawn on the model of a console in the file's colours.
+ScreenImage page_image(const LineStore& lines, const SlotTable& slots, const FilePalette& palette,
+                       long long page, const ConsoleFont& font) {
+    console::ModelConsole model;
+    program_palette(palette, model);
+    show_page(lines, slots, page, model);
+    return screen_image(model.screen(), palette, font);
+}
 
 int run_png(std::string_view tail, console::Console& console, const PngRequest& request,
             int stream) {
     PreparedFile file;
     if (const auto status = prepare_file(tail, console, file, stream)) return *status;
 
-    const std::optional<ErrorStop> stop = write_page_image(file, console, request);
-    restore_palette(file.saved, console);
-    if (stop) {
+    if (const std::optional<ErrorStop> stop = write_page_image(file, request)) {
         write_error_report(*stop, console);
         return exit_error_stop;
     }
@@ -79,17 +74,15 @@ int run_html(std::string_view tail, console::Console& console, int output,
     if (request.vga || request.font) {
         const auto font = chosen_font(request.font);
         if (const auto* stop = std::get_if<ErrorStop>(&font)) {
-            restore_palette(file.saved, console);
             write_error_report(*stop, console);
             return exit_error_stop;
         }
         web_font = truetype_font(std::get<ConsoleFont>(font));
     }
     OutputResult written;
-    render_html(file_title(file), file.lines, file.slots,
-                attribute_colours(attribute_escapes(console)), descriptor_sink(output, written),
-                web_font);
-    return end_output_mode(written, file.saved, console);
+    render_html(file_title(file), file.lines, file.slots, file.palette,
+                descriptor_sink(output, written), web_font);
+    return end_output_mode(written, console);
 }
 
 }  // namespace viewer

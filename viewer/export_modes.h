@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "viewer/render/console_font.h"
+#include "viewer/render/png_rendition.h"
 #include "viewer/startup.h"
 
 namespace viewer {
@@ -33,6 +35,11 @@ struct PngRequest {
     long long page = 1;               // the screen after page - 1 Page Downs
     std::optional<std::string> font;  // the font file; none for the system's console font
 };
+
+// The image of the screen after `page` - 1 Page Downs, as the viewer shows it in the
+// colours of `palette`, drawn in `font`.
+ScreenImage page_image(const LineStore& lines, const SlotTable& slots, const FilePalette& palette,
+                       long long page, const ConsoleFont& font);
 
 // One screen of the file as a PNG image. Any failure leaves the image file as it was and
 // ends the run with an error report.

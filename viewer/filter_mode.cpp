@@ -19,8 +19,8 @@ int run_filter(std::string_view tail, console::Console& console, int output, int
     const OutputResult written =
         text == FilterText::plain
             ? write_plain_rendition(file.lines, file.slots, output)
-            : write_rendition(file.lines, file.slots, attribute_escapes(console), output);
-    return end_output_mode(written, file.saved, console);
+            : write_rendition(file.lines, file.slots, file.palette, output);
+    return end_output_mode(written, console);
 }
 
 }  // namespace viewer

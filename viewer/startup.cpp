@@ -1,5 +1,7 @@
 #include "viewer/startup.h"
 
+#include <utility>
+
 #include "console/cp437.h"
 #include "viewer/colour_slots.h"
 #include "viewer/file/line_store.h"
@@ -72,15 +74,18 @@ std::optional<int> prepare_file(std::string_view tail, console::Console& console
         path = *found;
     }
 
-    file.saved = save_palette(console);
+    SlotTable reserved;
     const auto stop = stream != no_stream
-                          ? load_stream(stream, file.name, file.lines, file.slots)
-                          : load_file(path, file.lines, file.slots);
+                          ? load_stream(stream, file.name, file.lines, reserved)
+                          : load_file(path, file.lines, reserved);
     if (stop) {
         write_error_report(*stop, console);
         return exit_error_stop;
     }
-    file.overflow = assign_slots(file.lines, file.slots, console);
+    SlotAssignment assignment = assign_slots(file.lines, std::move(reserved));
+    file.slots = std::move(assignment.slots);
+    file.palette = assignment.palette;
+    file.overflow = assignment.overflow;
     return std::nullopt;
 }
 
@@ -107,9 +112,7 @@ std::string terminal_stream_refusal(std::string_view name, std::string_view inst
     return "ctview: " + std::string(name) + ": ist ein Terminal\n" + std::string(instead) + "\n";
 }
 
-int end_output_mode(const OutputResult& written, const SavedPalette& saved,
-                    console::Console& console) {
-    restore_palette(saved, console);
+int end_output_mode(const OutputResult& written, console::Console& console) {
     if (written.end == OutputResult::End::failed) {
         write_error_report(output_error_stop(written.error, standard_output_name), console);
         return exit_error_stop;
@@ -121,10 +124,13 @@ int run_viewer(std::string_view tail, console::Console& console, int stream) {
     PreparedFile file;
     if (const auto status = prepare_file(tail, console, file, stream)) return *status;
 
+    // The palette found is saved before the file's is programmed, to be put back at the end.
+    const SavedPalette saved = save_palette(console);
+    program_palette(file.palette, console);
     console.set_line_output(console::LineOutput::terminal);
     report_overflow(file.overflow, console);
     run_viewing_loop(file.lines, file.slots, console, file.name);
-    run_exit_sequence(file.saved, console);
+    run_exit_sequence(saved, console);
     return exit_viewed;
 }
 

@@ -10,6 +10,7 @@
 #include "viewer/colour_slots.h"
 #include "viewer/errors/error_stop.h"
 #include "viewer/file/line_store.h"
+#include "viewer/slots/file_palette.h"
 #include "viewer/slots/slot_table.h"
 #include "viewer/file/file_search.h"
 #include "viewer/render/rendition_ranges.h"
@@ -33,21 +34,21 @@ void write_missing_name(const std::string& given, const std::string& name,
 void write_error_report(const ErrorStop& stop, console::Console& console);
 void run_exit_sequence(const SavedPalette& saved, console::Console& console);
 
-// The file as start-up leaves it for showing: loaded, its definitions in slots and their
-// colours in the DAC.
+// The file as start-up leaves it for every mode: loaded, its definitions in slots and
+// their colours in its palette.
 struct PreparedFile {
     std::string name;  // as found, for the status row
     bool stream = false;  // read from a pipe or FIFO, standard input or one named
-    SavedPalette saved;
     LineStore lines;
     SlotTable slots;
+    FilePalette palette;
     bool overflow = false;  // some definition found no slot
 };
 
-// Start-up up to slot assignment: the existence check (or the usage screen), saving the
-// palette, loading (or the error report) and slot assignment. Returns the exit status when
-// the run ends there. With a `stream`, the colour text is read from it and the tail is
-// not used.
+// Start-up up to slot assignment: the existence check (or the usage screen), loading (or
+// the error report) and slot assignment; `console` takes the usage screen and the report.
+// Returns the exit status when the run ends there. With a `stream`, the colour text is read
+// from it and the tail is not used.
 std::optional<int> prepare_file(std::string_view tail, console::Console& console,
                                 PreparedFile& file, int stream = no_stream);
 
@@ -67,10 +68,8 @@ std::optional<std::string> unusable_terminal(const char* term);
 std::string terminal_stream_refusal(std::string_view name, std::string_view instead);
 
 // The end of a mode that wrote the file to standard output instead of showing it: the
-// palette as it was found, and the error report where the writing failed. Returns the exit
-// status.
-int end_output_mode(const OutputResult& written, const SavedPalette& saved,
-                    console::Console& console);
+// error report where the writing failed. Returns the exit status.
+int end_output_mode(const OutputResult& written, console::Console& console);
 
 // The whole viewer, from the command tail (or the stream) to the end; returns the exit
 // status.

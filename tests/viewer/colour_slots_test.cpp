@@ -46,13 +46,19 @@ std::string row_text(const console::TextScreen& screen, int row) {
 
 class ColourSlots : public ::testing::Test {
 protected:
+    // Assigns the slots and programs the console's DAC from the palette that comes of it.
     bool assign(const std::vector<std::string>& lines) {
-        return assign_slots(LineStore::from_lines(lines), slots_, console_);
+        SlotAssignment assignment = assign_slots(LineStore::from_lines(lines), slots_);
+        slots_ = assignment.slots;
+        palette_ = assignment.palette;
+        program_palette(palette_, console_);
+        return assignment.overflow;
     }
     Rgb6 colour(int attribute) const { return console_.palette().colour_of(attribute); }
 
     console::ModelConsole console_;
     SlotTable slots_;
+    FilePalette palette_;
 };
 
 TEST_F(ColourSlots, DefinitionsSkipReservedSlotsInOrderOfFirstAppearance) {
@@ -87,7 +93,16 @@ TEST_F(ColourSlots, ProgramsTheDacFromTheDefinitionText) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const int slot = static_cast<int>(i) + 1;
         EXPECT_EQ(slots_.entry(slot), cases[i].text);
+        EXPECT_EQ(palette_.dac(slot), cases[i].kept) << cases[i].text;
         EXPECT_EQ(colour(slot), cases[i].kept) << cases[i].text;
+    }
+    // The 8-bit form of each colour, and the text mode's colours where no slot was filled.
+    EXPECT_EQ(palette_.shown(1), (console::Rgb8{255, 255, 255}));
+    EXPECT_EQ(palette_.rgb(3), 0x824120u);
+    const console::VideoPalette standard;
+    for (int a : {0, 9, 15}) {
+        EXPECT_FALSE(palette_.programmed(a)) << a;
+        EXPECT_EQ(palette_.dac(a), standard.colour_of(a)) << a;
     }
 }
 
@@ -193,7 +208,7 @@ TEST(OverflowReport, FifteenCodesAndOneDefinitionShowTheReport) {
     console.press("x");
     SlotTable slots = reserved({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
     const bool overflow =
-        assign_slots(LineStore::from_lines({definition("100100100")}), slots, console);
+        assign_slots(LineStore::from_lines({definition("100100100")}), slots).overflow;
     report_overflow(overflow, console);
     EXPECT_EQ(row_text(console.screen(), 1), overflow_message);
     EXPECT_EQ(console.keys_waited(), 1u);
@@ -206,9 +221,10 @@ TEST(Palette, RestoreWritesBackAllFifteenEntries) {
     const SavedPalette saved = save_palette(console);
     EXPECT_EQ(saved.rows[14], (std::array<std::uint16_t, 3>{63, 63, 63}));
 
-    SlotTable slots;
-    assign_slots(LineStore::from_lines({definition("001002003") + definition("255255000")}), slots,
-                 console);
+    program_palette(
+        assign_slots(LineStore::from_lines({definition("001002003") + definition("255255000")}), {})
+            .palette,
+        console);
     for (int a = 3; a <= slot_count; ++a) {
         console.write_dac(console.dac_index(a), 1, 2, 3);
     }
@@ -320,10 +336,10 @@ TEST(DistinctDefinitions, FillTheSlotsAsEveryDefinitionInTurn) {
             SlotTable slots;
             ASSERT_FALSE(load_bytes(c.bytes, "t.txt", lines, slots, pieces)) << c.what;
             const SerialAssignment serial = assign_every_definition(lines, slots);
-            console::ModelConsole console;
-            const bool overflow = assign_slots(lines, slots, console);
-            EXPECT_EQ(overflow, serial.overflow) << c.what << ", " << pieces << " pieces";
-            EXPECT_EQ(slots.entries, serial.slots.entries) << c.what << ", " << pieces << " pieces";
+            const SlotAssignment assignment = assign_slots(lines, slots);
+            const std::string what = std::string(c.what) + ", " + std::to_string(pieces) + " pieces";
+            EXPECT_EQ(assignment.overflow, serial.overflow) << what;
+            EXPECT_EQ(assignment.slots.entries, serial.slots.entries) << what;
         }
     }
 }

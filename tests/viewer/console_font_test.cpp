@@ -115,7 +115,7 @@ TEST(ConsoleFont, EveryFormOfOneFontGivesTheSameFontAndImage) {
         screen.place_cursor(1 + b / 80, 1 + b % 80);
         screen.write_text(std::string(1, static_cast<char>(b)));
     }
-    const console::VideoPalette palette;
+    const FilePalette palette;
     const ScreenImage image = screen_image(screen, palette, expected);
 
     const struct {

@@ -62,9 +62,8 @@ TEST(PlainRendition, TheColouredTextWithoutEscapesInEveryLayout) {
     std::vector<std::string> text;
     for (std::size_t i = 0; i < 5000; ++i) text.push_back(kinds[i % kinds.size()]);
     const LineStore lines = LineStore::from_lines(text);
-    console::ModelConsole console;
-    const std::string coloured =
-        render(lines, defined_slot_1(), AnsiStyle(attribute_escapes(console)), {1, 1});
+    const AttributeEscapes escapes = attribute_escapes(FilePalette{});
+    const std::string coloured = render(lines, defined_slot_1(), AnsiStyle(escapes), {1, 1});
     const std::string expected = std::regex_replace(coloured, std::regex("\x1b\\[[0-9;]*m"), "");
     ASSERT_NE(expected.find("colour"), std::string::npos);
     for (const RenditionLayout layout : {RenditionLayout{1, 1}, RenditionLayout{4, 700},

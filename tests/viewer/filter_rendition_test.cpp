@@ -39,10 +39,10 @@ std::string expand(std::string_view notation, const AttributeEscapes& escapes) {
 }
 
 std::string render(const std::vector<std::string>& lines, const SlotTable& slots,
-                   const AttributeEscapes& escapes) {
+                   const FilePalette& palette) {
     std::string out;
     const bool finished =
-        render_file(LineStore::from_lines(lines), slots, escapes, [&](std::string_view piece) {
+        render_file(LineStore::from_lines(lines), slots, palette, [&](std::string_view piece) {
             out += piece;
             return true;
         });
@@ -68,22 +68,22 @@ TEST(ColourEscape, SixBitComponentsScaleToEightBits) {
     EXPECT_EQ(colour_escape({63, 63, 63}).text(), "\x1b[38;2;255;255;255m");
 }
 
-TEST(ColourEscape, EveryAttributeThroughPaletteRegisterAndDac) {
-    console::ModelConsole console;
-    EXPECT_EQ(attribute_escapes(console)[0].text(), "\x1b[38;2;0;0;0m");
-    EXPECT_EQ(attribute_escapes(console)[12].text(), "\x1b[38;2;255;85;85m");
-    EXPECT_EQ(attribute_escapes(console)[15].text(), "\x1b[38;2;255;255;255m");
+TEST(ColourEscape, EveryAttributeOfThePalette) {
+    FilePalette palette;
+    EXPECT_EQ(attribute_escapes(palette)[0].text(), "\x1b[38;2;0;0;0m");
+    EXPECT_EQ(attribute_escapes(palette)[12].text(), "\x1b[38;2;255;85;85m");
+    EXPECT_EQ(attribute_escapes(palette)[15].text(), "\x1b[38;2;255;255;255m");
 
-    console.write_dac(console.dac_index(0), 63, 0, 0);
-    console.write_dac(console.dac_index(3), 32, 16, 8);
-    const AttributeEscapes escapes = attribute_escapes(console);
+    palette.program(0, 63, 0, 0);
+    palette.program(3, 32, 16, 8);
+    const AttributeEscapes escapes = attribute_escapes(palette);
     EXPECT_EQ(escapes[0].text(), "\x1b[38;2;255;0;0m");
     EXPECT_EQ(escapes[3].text(), "\x1b[38;2;130;65;32m");
 }
 
 TEST(AnsiRendition, CodesColoursAndGlyphs) {
-    console::ModelConsole console;
-    const AttributeEscapes escapes = attribute_escapes(console);
+    const FilePalette palette;
+    const AttributeEscapes escapes = attribute_escapes(palette);
     const struct {
         const char* what;
         std::vector<std::string> lines;
@@ -125,26 +125,26 @@ TEST(AnsiRendition, CodesColoursAndGlyphs) {
          "{15}f\xC3\xBCr \xC3\x9F\xE2\x96\x88\xE2\x96\x84|"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(render(c.lines, c.slots, escapes), expand(c.expected, escapes)) << c.what;
+        EXPECT_EQ(render(c.lines, c.slots, palette), expand(c.expected, escapes)) << c.what;
     }
 }
 
 TEST(AnsiRendition, LinesAreNeitherCutNorWrapped) {
-    console::ModelConsole console;
-    const AttributeEscapes escapes = attribute_escapes(console);
+    const FilePalette palette;
+    const AttributeEscapes escapes = attribute_escapes(palette);
     const std::string plain(1006, 'x');
     const std::string coded = "\xA1" "a" + std::string(300, '\xDB') + "\xA1" "1" + "end";
     std::string blocks;
     for (int i = 0; i < 300; ++i) blocks += "\xE2\x96\x88";
-    EXPECT_EQ(render({plain, coded}, {}, escapes),
+    EXPECT_EQ(render({plain, coded}, {}, palette),
               expand("{15}" + plain + "|{10}" + blocks + "{1}end|", escapes));
 }
 
 TEST(AnsiRendition, AttributesOfOneColourNeedNoEscape) {
-    console::ModelConsole console;
-    console.write_dac(console.dac_index(1), 63, 63, 63);
-    const AttributeEscapes escapes = attribute_escapes(console);
-    EXPECT_EQ(render({"a\xA2" "255255255b\xA1" "fc"}, slots_of({{1, "255255255"}}), escapes),
+    FilePalette palette;
+    palette.program(1, 63, 63, 63);
+    const AttributeEscapes escapes = attribute_escapes(palette);
+    EXPECT_EQ(render({"a\xA2" "255255255b\xA1" "fc"}, slots_of({{1, "255255255"}}), palette),
               expand("{15}abc|", escapes));
 }
 
@@ -225,8 +225,8 @@ protected:
         return sunk;
     }
 
-    console::ModelConsole console_;
-    AttributeEscapes escapes_ = attribute_escapes(console_);
+    FilePalette palette_;
+    AttributeEscapes escapes_ = attribute_escapes(palette_);
     SlotTable slots_ = slots_of({{1, "255128000"}, {4, "!"}});
     LineStore lines_ = LineStore::from_lines(sparsely_coded_lines());
     std::string expected_ = render_line_by_line(lines_, slots_, escapes_);
@@ -276,8 +276,8 @@ TEST_F(RenditionRanges, ASinkThatFailsEndsEveryPiece) {
 class RenditionOutput : public testing::Test {
 protected:
     void SetUp() override { std::signal(SIGPIPE, SIG_IGN); }
-    console::ModelConsole console_;
-    AttributeEscapes escapes_ = attribute_escapes(console_);
+    FilePalette palette_;
+    AttributeEscapes escapes_ = attribute_escapes(palette_);
     SlotTable slots_ = slots_of({{1, "255128000"}});
 };
 
@@ -287,7 +287,7 @@ TEST_F(RenditionOutput, ReachesTheDescriptorWholeAcrossPieces) {
     const int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
     const OutputResult result =
-        write_rendition(LineStore::from_lines(lines), slots_, escapes_, fd);
+        write_rendition(LineStore::from_lines(lines), slots_, palette_, fd);
     close(fd);
     std::ifstream in(path, std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(in)), {});
@@ -295,12 +295,12 @@ TEST_F(RenditionOutput, ReachesTheDescriptorWholeAcrossPieces) {
 
     EXPECT_EQ(result.end, OutputResult::End::complete);
     EXPECT_GT(written.size(), std::size_t{8} << 20);
-    EXPECT_EQ(written, render(lines, slots_, escapes_));
+    EXPECT_EQ(written, render(lines, slots_, palette_));
 }
 
 TEST_F(RenditionOutput, TheLongestLineTheStoreHoldsFitsTheBuffer) {
     const std::vector<std::string> lines = {"x", std::string(65535, '\xDB'), "y"};
-    const std::string rendered = render(lines, slots_, escapes_);
+    const std::string rendered = render(lines, slots_, palette_);
     EXPECT_EQ(rendered.size(), 3 * (escapes_[15].length + 5) + 65535 * 3 + 2);
     EXPECT_EQ(rendered.substr(rendered.size() - 6), "y\x1b[0m\n");
 }
@@ -310,7 +310,7 @@ TEST_F(RenditionOutput, AClosedPipeIsAQuietEnd) {
     ASSERT_EQ(pipe(pipe_ends), 0);
     close(pipe_ends[0]);
     const OutputResult result =
-        write_rendition(LineStore::from_lines(mixed_lines(10)), slots_, escapes_, pipe_ends[1]);
+        write_rendition(LineStore::from_lines(mixed_lines(10)), slots_, palette_, pipe_ends[1]);
     close(pipe_ends[1]);
     EXPECT_EQ(result.end, OutputResult::End::reader_gone);
 }
@@ -319,7 +319,7 @@ TEST_F(RenditionOutput, AFullDiskIsAFailure) {
     const int fd = open("/dev/full", O_WRONLY);
     if (fd < 0) GTEST_SKIP() << "no /dev/full";
     const OutputResult result =
-        write_rendition(LineStore::from_lines(mixed_lines(10)), slots_, escapes_, fd);
+        write_rendition(LineStore::from_lines(mixed_lines(10)), slots_, palette_, fd);
     close(fd);
     EXPECT_EQ(result.end, OutputResult::End::failed);
     EXPECT_EQ(result.error, ENOSPC);
@@ -368,7 +368,7 @@ TEST_F(Filter, ShowsTheFileInTheColoursItDefines) {
               "\x1b[38;2;255;85;85mrot \x1b[38;2;255;130;0morange\x1b[0m\n"
               "\x1b[38;2;255;130;0mweiter\x1b[0m\n");
     for (int a = 0; a < attribute_count; ++a) {
-        EXPECT_EQ(console_.palette().colour_of(a), before.colour_of(a)) << "restored " << a;
+        EXPECT_EQ(console_.palette().colour_of(a), before.colour_of(a)) << "untouched " << a;
     }
 }
 

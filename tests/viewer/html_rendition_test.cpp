@@ -24,10 +24,7 @@ SlotTable slots_of(std::initializer_list<std::pair<int, std::string>> entries) {
     return slots;
 }
 
-AttributeColours standard_colours() {
-    console::ModelConsole console;
-    return attribute_colours(attribute_escapes(console));
-}
+AttributeColours standard_colours() { return attribute_colours(FilePalette{}); }
 
 // The lines alone, without the document around them.
 std::string render_lines(const std::vector<std::string>& lines, const SlotTable& slots,
@@ -148,8 +145,8 @@ TEST(HtmlRendition, PrintedPagesOfTwentyFiveLinesInAnyLayout) {
 }
 
 TEST(HtmlDocument, StandsAloneWithAClassPerColourInUse) {
-    AttributeColours colours = standard_colours();
-    colours[1] = 0xFF8000;
+    FilePalette palette;
+    palette.program(1, 63, 32, 0);
     const SlotTable slots = slots_of({{1, "255128000"}, {12, "!"}});
     const LineStore lines = LineStore::from_lines(
         {"\xA1" "c<b>", "\xA2" "255128000x\xA2" "000000001", "\xA1" "C"});
@@ -157,7 +154,7 @@ TEST(HtmlDocument, StandsAloneWithAClassPerColourInUse) {
     EXPECT_EQ(in_use, std::bitset<attribute_count>((1u << 15) | (1u << 12) | (1u << 1)));
 
     std::string page;
-    ASSERT_TRUE(render_html("<b>\x81.txt", lines, slots, colours, [&](std::string_view piece) {
+    ASSERT_TRUE(render_html("<b>\x81.txt", lines, slots, palette, [&](std::string_view piece) {
         page += piece;
         return true;
     }));
@@ -166,13 +163,13 @@ TEST(HtmlDocument, StandsAloneWithAClassPerColourInUse) {
     EXPECT_NE(page.find("<title>&lt;b&gt;\xC3\xBC.txt</title>"), std::string::npos);
     // A name in UTF-8, as the system writes it, keeps its characters.
     std::string named;
-    ASSERT_TRUE(render_html("\xC3\x9C" "bersicht.txt", lines, slots, colours,
+    ASSERT_TRUE(render_html("\xC3\x9C" "bersicht.txt", lines, slots, palette,
                             [&](std::string_view piece) {
                                 named += piece;
                                 return true;
                             }));
     EXPECT_NE(named.find("<title>\xC3\x9C" "bersicht.txt</title>"), std::string::npos);
-    EXPECT_NE(page.find(".c1{color:#ff8000}\n.c12{color:#ff5555}\n.c15{color:#ffffff}\n</style>"),
+    EXPECT_NE(page.find(".c1{color:#ff8200}\n.c12{color:#ff5555}\n.c15{color:#ffffff}\n</style>"),
               std::string::npos);
     EXPECT_EQ(page.find(".c7{"), std::string::npos);
     EXPECT_NE(page.find("<pre><span class=pg><span class=c12>&lt;b&gt;</span>\n"
@@ -186,7 +183,7 @@ TEST(HtmlDocument, StandsAloneWithAClassPerColourInUse) {
 TEST(HtmlDocument, StopsWhenTheSinkDoes) {
     const LineStore lines = LineStore::from_lines({"a", "b"});
     std::size_t pieces = 0;
-    EXPECT_FALSE(render_html("x", lines, {}, standard_colours(), [&](std::string_view) {
+    EXPECT_FALSE(render_html("x", lines, {}, FilePalette{}, [&](std::string_view) {
         ++pieces;
         return false;
     }));

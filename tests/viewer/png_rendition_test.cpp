@@ -32,7 +32,7 @@ TEST(ScreenImage, TheNinthColumnRepeatsTheEighthForLineDrawingOnly) {
     const std::string glyphs = "\xBF\xC0\xC4\xDB\xDF\xE0" "A";
     screen.set_attribute(console::make_attribute(15, 1));
     screen.write_text(glyphs);
-    const console::VideoPalette palette;
+    const FilePalette palette;
     const ScreenImage image = screen_image(screen, palette, eighth_column_font());
     ASSERT_EQ(image.width, 720);
     ASSERT_EQ(image.height, 400);
@@ -57,9 +57,9 @@ TEST(ScreenImage, ColoursOfTheEmulatedPalette) {
     console::TextScreen screen;
     screen.set_attribute(console::make_attribute(12, 0));
     screen.write_text("\xDB");
-    console::VideoPalette palette;
-    palette.set_dac_entry(palette.dac_index(12), 63, 32, 0);
-    palette.set_dac_entry(palette.dac_index(0), 1, 2, 3);
+    FilePalette palette;
+    palette.program(12, 63, 32, 0);
+    palette.program(0, 1, 2, 3);
     ConsoleFont font;
     font.glyphs[0xDB].fill(0xF0);
     const ScreenImage image = screen_image(screen, palette, font);

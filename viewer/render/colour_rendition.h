@@ -36,12 +36,12 @@
 #include "viewer/bits/block_bits.h"
 #include "viewer/grammar/colour_codes.h"
 #include "viewer/file/line_store.h"
+#include "viewer/slots/file_palette.h"
 #include "viewer/slots/slot_index.h"
 #include "viewer/slots/slot_table.h"
 
 namespace viewer {
 
-inline constexpr int attribute_count = 16;
 // Text before the file's first code shows in this attribute, as on the screen.
 inline constexpr int first_colour = 15;
 

@@ -38,10 +38,10 @@ ColourEscape colour_escape(console::Rgb6 colour) {
     return escape;
 }
 
-AttributeEscapes attribute_escapes(console::Console& console) {
+AttributeEscapes attribute_escapes(const FilePalette& palette) {
     AttributeEscapes escapes;
     for (int a = 0; a < attribute_count; ++a) {
-        escapes[static_cast<std::size_t>(a)] = colour_escape(console.read_dac(console.dac_index(a)));
+        escapes[static_cast<std::size_t>(a)] = colour_escape(palette.dac(a));
     }
     return escapes;
 }
@@ -59,15 +59,16 @@ char* AnsiStyle::end_line(bool shown, int opening, char* out) const {
     return append(line_end, out);
 }
 
-bool render_file(const LineStore& lines, const SlotTable& slots, const AttributeEscapes& escapes,
+bool render_file(const LineStore& lines, const SlotTable& slots, const FilePalette& palette,
                  const RenditionSink& sink) {
+    const AttributeEscapes escapes = attribute_escapes(palette);
     return render_in_ranges(lines, slots, escapes, sink, rendition_layout(lines.arena().size()));
 }
 
 OutputResult write_rendition(const LineStore& lines, const SlotTable& slots,
-                             const AttributeEscapes& escapes, int fd) {
+                             const FilePalette& palette, int fd) {
     OutputResult result;
-    render_file(lines, slots, escapes, descriptor_sink(fd, result));
+    render_file(lines, slots, palette, descriptor_sink(fd, result));
     return result;
 }
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
 #include "viewer/bits/block_bits.h"
 #include "viewer/file/line_store.h"
+#include "viewer/slots/file_palette.h"
 #include "viewer/slots/slot_table.h"
 #include "viewer/render/colour_rendition.h"
 #include "viewer/render/rendition_ranges.h"
@@ -36,9 +36,8 @@ using AttributeEscapes = std::array<ColourEscape, attribute_count>;
 
 ColourEscape colour_escape(console::Rgb6 colour);
 
-// The colours that attributes 0..15 show now, through the console's palette registers and
-// DAC; read after slot assignment, they hold the file's own colours.
-AttributeEscapes attribute_escapes(console::Console& console);
+// The escapes of the colours that attributes 0..15 show in `palette`.
+AttributeEscapes attribute_escapes(const FilePalette& palette);
 
 // Lines as UTF-8 with 24-bit colour escapes: each line opens with its colour, also a line
 // without glyphs, and ends with a reset.
@@ -80,12 +79,12 @@ inline bool render_in_ranges(const LineStore& lines, const SlotTable& slots,
 
 // Renders lines 1..n of `lines` into `sink`, on several threads at once when the file is
 // large, the pieces handed on in order. Returns false when the sink stopped it.
-bool render_file(const LineStore& lines, const SlotTable& slots, const AttributeEscapes& escapes,
+bool render_file(const LineStore& lines, const SlotTable& slots, const FilePalette& palette,
                  const RenditionSink& sink);
 
 // Renders the file to the open descriptor `fd`. Expects SIGPIPE to be ignored, so that a
 // closed pipe shows as EPIPE.
 OutputResult write_rendition(const LineStore& lines, const SlotTable& slots,
-                             const AttributeEscapes& escapes, int fd);
+                             const FilePalette& palette, int fd);
 
 }  // namespace viewer

@@ -102,9 +102,9 @@ std::string web_font_style(std::string_view truetype) {
 
 }  // namespace
 
-AttributeColours attribute_colours(const AttributeEscapes& escapes) {
+AttributeColours attribute_colours(const FilePalette& palette) {
     AttributeColours colours{};
-    for (std::size_t a = 0; a < colours.size(); ++a) colours[a] = escapes[a].rgb;
+    for (int a = 0; a < attribute_count; ++a) colours[static_cast<std::size_t>(a)] = palette.rgb(a);
     return colours;
 }
 
@@ -191,8 +191,9 @@ std::string html_opening(std::string_view name, const AttributeColours& colours,
 std::string_view html_closing() { return "</span></pre>\n</body>\n</html>\n"; }
 
 bool render_html(std::string_view name, const LineStore& lines, const SlotTable& slots,
-                 const AttributeColours& colours, const RenditionSink& sink,
+                 const FilePalette& palette, const RenditionSink& sink,
                  std::string_view web_font) {
+    const AttributeColours colours = attribute_colours(palette);
     if (!sink(html_opening(name, colours, colours_in_use(lines, slots), web_font))) return false;
     const bool complete = render_in_ranges(lines, slots, HtmlStyle(colours), sink,
                                             rendition_layout(lines.arena().size()));

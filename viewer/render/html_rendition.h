@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
 #include "viewer/file/line_store.h"
+#include "viewer/slots/file_palette.h"
 #include "viewer/slots/slot_table.h"
 #include "viewer/render/colour_rendition.h"
 #include "viewer/render/filter_rendition.h"
@@ -28,7 +28,7 @@ inline constexpr LineNumber printed_page_lines = 25;
 // 0xRRGGBB of attributes 0..15.
 using AttributeColours = std::array<std::uint32_t, attribute_count>;
 
-AttributeColours attribute_colours(const AttributeEscapes& escapes);
+AttributeColours attribute_colours(const FilePalette& palette);
 
 // Lines as spans of the page's colour classes. Attributes of one colour share the class of
 // the lowest of them.
@@ -99,7 +99,7 @@ std::string_view html_closing();
 
 // Renders the whole document for the file into `sink`; returns false when it stopped.
 bool render_html(std::string_view name, const LineStore& lines, const SlotTable& slots,
-                 const AttributeColours& colours, const RenditionSink& sink,
+                 const FilePalette& palette, const RenditionSink& sink,
                  std::string_view web_font = {});
 
 }  // namespace viewer

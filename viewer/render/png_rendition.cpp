@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "viewer/render/filter_rendition.h"
 
 namespace viewer {
 
@@ -14,13 +13,13 @@ void put_pixel(ScreenImage& image, int x, int y, const std::array<std::uint8_t, 
     std::copy(colour.begin(), colour.end(), image.rgb.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
-std::array<std::uint8_t, 3> shown_colour(const console::VideoPalette& palette, int attribute) {
-    const console::Rgb6 colour = palette.colour_of(attribute);
-    return {component_8bit(colour.red), component_8bit(colour.green), component_8bit(colour.blue)};
+std::array<std::uint8_t, 3> shown_colour(const FilePalette& palette, int attribute) {
+    const console::Rgb8 colour = palette.shown(attribute);
+    return {colour.red, colour.green, colour.blue};
 }
 
 void draw_cell(ScreenImage& image, int row, int column, const console::Cell& cell,
-               const console::VideoPalette& palette, const ConsoleFont& font) {
+               const FilePalette& palette, const ConsoleFont& font) {
     const auto ink = shown_colour(palette, console::foreground_of(cell.attribute));
     const auto paper = shown_colour(palette, console::background_of(cell.attribute));
     const int left = (column - 1) * cell_width;
@@ -44,7 +43,7 @@ std::uint32_t ScreenImage::pixel(int x, int y) const {
     return std::uint32_t{rgb[at]} << 16 | std::uint32_t{rgb[at + 1]} << 8 | rgb[at + 2];
 }
 
-ScreenImage screen_image(const console::TextScreen& screen, const console::VideoPalette& palette,
+ScreenImage screen_image(const console::TextScreen& screen, const FilePalette& palette,
                          const ConsoleFont& font) {
     ScreenImage image;
     image.rgb.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3);

@@ -1,16 +1,16 @@
 // One screen of the viewer as an image, drawn as VGA text mode draws it: 80 x 25 cells of
 // 9 x 16 pixels, 720 x 400 in all. The glyphs are 8 pixels wide; the ninth column is the
 // background, except for the line-drawing characters 0xC0..0xDF, which repeat their eighth
-// column there so that horizontal lines and boxes join. Colours are the emulated
-// palette's, each 6-bit component shown as (v x 255 + 31) / 63.
+// column there so that horizontal lines and boxes join. Colours are those of the
+// file's palette, each 6-bit component shown as (v x 255 + 31) / 63.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "console/text_screen.h"
-#include "console/video_palette.h"
 #include "viewer/render/console_font.h"
+#include "viewer/slots/file_palette.h"
 
 namespace viewer {
 
@@ -32,7 +32,7 @@ struct ScreenImage {
 // Whether the ninth column of `glyph` repeats its eighth.
 constexpr bool repeats_eighth_column(std::uint8_t glyph) { return glyph >= 0xC0 && glyph <= 0xDF; }
 
-ScreenImage screen_image(const console::TextScreen& screen, const console::VideoPalette& palette,
+ScreenImage screen_image(const console::TextScreen& screen, const FilePalette& palette,
                          const ConsoleFont& font);
 
 }  // namespace viewer
