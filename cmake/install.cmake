@@ -1,16 +1,20 @@
 # Installing like any other command-line tool: the programs to bin/, their manual pages to
-# share/man/man1/, the bundled sample and the copyright file to share/doc/ctview/, the shell
+# share/man/man1/ and share/man/de/man1/, the bundled sample and the copyright file to share/doc/ctview/, the shell
 # completions where bash-completion and zsh look for them; and a Debian package of the same.
 include(GNUInstallDirs)
 
 install(TARGETS ctview RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/man/ctview.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The German pages, which man shows under a German locale.
+install(FILES ${PROJECT_SOURCE_DIR}/man/de/ctview.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/samples/farben.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
 set(ctview_completed_programs ctview)
 
 if(TARGET fontconv)
   install(TARGETS fontconv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${PROJECT_SOURCE_DIR}/man/fontconv.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_SOURCE_DIR}/man/de/fontconv.1
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man1)
   list(APPEND ctview_completed_programs fontconv)
 endif()
 
@@ -128,7 +132,8 @@ function(run)
   endif()
 endfunction()
 file(COPY_FILE "@PROJECT_BINARY_DIR@/changelog.Debian" "${usr}/@CMAKE_INSTALL_DOCDIR@/changelog.Debian")
-file(GLOB pages "${usr}/@CMAKE_INSTALL_MANDIR@/man1/*.1")
+file(GLOB pages "${usr}/@CMAKE_INSTALL_MANDIR@/man1/*.1"
+                "${usr}/@CMAKE_INSTALL_MANDIR@/de/man1/*.1")
 foreach(file IN LISTS pages ITEMS "${usr}/@CMAKE_INSTALL_DOCDIR@/changelog.Debian")
   run(gzip -9nf "${file}")
 endforeach()

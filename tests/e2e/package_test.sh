@@ -84,26 +84,53 @@ completions=(share/bash-completion/completions/ctview share/bash-completion/comp
              share/zsh/site-functions/_ctview share/zsh/site-functions/_fontconv)
 zsh -fc 'print -l $fpath' | grep -qx /usr/local/share/zsh/site-functions ||
     e2e_fail "zsh does not look in /usr/local/share/zsh/site-functions"
-expect_files "$prefix" bin/ctview bin/fontconv share/man/man1/ctview.1 share/man/man1/fontconv.1 \
+pages=(share/man/man1/ctview.1 share/man/man1/fontconv.1
+       share/man/de/man1/ctview.1 share/man/de/man1/fontconv.1)
+expect_files "$prefix" bin/ctview bin/fontconv "${pages[@]}" \
     share/doc/ctview/farben.txt share/doc/ctview/copyright "${completions[@]}"
 [[ -x "$prefix/bin/ctview" && -x "$prefix/bin/fontconv" ]] || e2e_fail "installed programs are not executable"
 expect_no_sections "$prefix/bin/ctview" .symtab
 expect_no_sections "$prefix/bin/fontconv" .symtab
 expect_copyright "$prefix/share/doc/ctview/copyright"
 cmp -s "$sample" "$prefix/share/doc/ctview/farben.txt" || e2e_fail "installed sample differs"
-expect_man_clean "$prefix/share/man/man1/ctview.1"
-expect_man_clean "$prefix/share/man/man1/fontconv.1"
-# What the manual's FILES names under the prefix is there, whatever the prefix.
-named=$(MANWIDTH=200 man -l "$prefix/share/man/man1/ctview.1" 2>/dev/null |
-    sed -n '/^FILES/,/^[A-Z]/p' | grep -o 'prefix/[^ ]*' || true)
-[[ -n "$named" ]] || e2e_fail "the manual's FILES names nothing under the prefix"
-for path in $named; do
-    [[ -f "$prefix/${path#prefix/}" ]] || e2e_fail "the manual names $path, not installed"
+for page in "${pages[@]}"; do
+    expect_man_clean "$prefix/$page"
 done
-for page in "$prefix"/share/man/man1/*.1; do
-    MANWIDTH=80 man -l "$page" 2>/dev/null | sed -n '/^COPYRIGHT/,/^[A-Z]/p' | grep -q 'MIT' ||
-        e2e_fail "$(basename "$page") names no MIT licence in a COPYRIGHT section"
+# What the manual's FILES names under the prefix is there, whatever the prefix, in both
+# languages.
+for page in man1/ctview.1 de/man1/ctview.1; do
+    named=$(MANWIDTH=200 man -l "$prefix/share/man/$page" 2>/dev/null |
+        sed -n '/^\(FILES\|DATEIEN\)/,/^[A-Z]/p' | grep -o '\(prefix\|Präfix\)/[^ ]*' || true)
+    [[ -n "$named" ]] || e2e_fail "the FILES of $page name nothing under the prefix"
+    for path in $named; do
+        [[ -f "$prefix/${path#*/}" ]] || e2e_fail "$page names $path, not installed"
+    done
 done
+for page in "${pages[@]}"; do
+    MANWIDTH=80 man -l "$prefix/$page" 2>/dev/null | sed -n '/^COPYRIGHT/,/^[A-Z]/p' | grep -q 'MIT' ||
+        e2e_fail "$page names no MIT licence in a COPYRIGHT section"
+done
+# man shows the German pages under a German locale and the English ones otherwise. The
+# machine need not have a German locale: one is made from the locales' sources.
+command -v localedef >/dev/null && [[ -f /usr/share/i18n/locales/de_DE ]] ||
+    e2e_fail "no locale sources to make a German locale from (package locales)"
+locales="$E2E_WORK/locales"
+mkdir -p "$locales"
+localedef -i de_DE -f UTF-8 "$locales/de_DE.UTF-8" >/dev/null 2>&1 ||
+    e2e_fail "localedef cannot make de_DE.UTF-8"
+# expect_man_language MANPATH SUFFIX: which page man finds for each program and locale.
+expect_man_language() {
+    local name locale folder
+    for name in ctview fontconv; do
+        for locale in de_DE.UTF-8 C.UTF-8; do
+            folder=man1
+            [[ $locale != de_* ]] || folder=de/man1
+            e2e_expect_equal "man -w $name under $locale" "$1/$folder/$name.1$2" \
+                "$(env -u LANGUAGE LOCPATH="$locales" LC_ALL=$locale MANPATH="$1" man -w "$name" 2>&1)"
+        done
+    done
+}
+expect_man_language "$prefix/share/man" ""
 
 # --- the package ------------------------------------------------------------------------
 
@@ -119,7 +146,7 @@ deb=${debs[0]}
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$E2E_BUILD/CMakeCache.txt")
 [[ -n "$version" ]] || e2e_fail "no project version in $E2E_BUILD/CMakeCache.txt"
 architecture=$(dpkg --print-architecture)
-for page in "$source_dir"/man/*.1; do
+for page in "$source_dir"/man/*.1 "$source_dir"/man/de/*.1; do
     grep -q "^\.TH [A-Z]* 1 [0-9-]* \"ctview $version\"" "$page" ||
         e2e_fail "$(basename "$page") does not name version $version in its .TH line"
 done
@@ -183,6 +210,7 @@ e2e_expect_equal "package state" "install ok installed" \
     "$(dpkg-query --admindir="$dpkg_db" -W -f='${Status}' ctview)"
 expect_files "$root" usr/bin/ctview usr/bin/fontconv usr/share/doc/ctview/farben.txt \
     usr/share/man/man1/ctview.1.gz usr/share/man/man1/fontconv.1.gz \
+    usr/share/man/de/man1/ctview.1.gz usr/share/man/de/man1/fontconv.1.gz \
     usr/share/doc/ctview/copyright usr/share/doc/ctview/changelog.Debian.gz \
     usr/share/lintian/overrides/ctview
 # Under the system's prefix: bash-completion's own folder, and Debian zsh's vendor-completions.
@@ -200,16 +228,14 @@ e2e_expect_equal "the changelog's newest entry signed by" "$maintainer" \
     "$(zcat "$root/usr/share/doc/ctview/changelog.Debian.gz" | sed -n 's/^ -- \(.*>\)  .*/\1/p' | head -n 1)"
 
 # Pages compressed the way Debian's tools do it, without a file name or a time stamp.
-for page in "$root"/usr/share/man/man1/*.1.gz "$root"/usr/share/doc/ctview/changelog.Debian.gz; do
+for page in "$root"/usr/share/man/man1/*.1.gz "$root"/usr/share/man/de/man1/*.1.gz \
+    "$root"/usr/share/doc/ctview/changelog.Debian.gz; do
     gzip -t "$page" || e2e_fail "$page is no gzip file"
     e2e_expect_equal "gzip time stamp of $(basename "$page")" "00000000" \
         "$(od -An -tx1 -j4 -N4 "$page" | tr -d ' \n')"
     [[ $page != *.1.gz ]] || expect_man_clean "$page"
 done
-for name in ctview fontconv; do
-    e2e_expect_equal "man -w $name" "$root/usr/share/man/man1/$name.1.gz" \
-        "$(MANPATH="$root/usr/share/man" man -w "$name" 2>&1)"
-done
+expect_man_language "$root/usr/share/man" .gz
 
 # --- the packaged fontconv on a small font ----------------------------------------------
 
