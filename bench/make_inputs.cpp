@@ -1,12 +1,14 @@
 // Writes the colour-text files the benchmarks read: a large file of ordinary text with some
-// attribute codes and colour definitions, the same kind of text without any code, a dense
-// file whose every line changes colour every few characters, and a file whose every line
-// holds colour definitions. Each uses at most 15 colours, so none of them starts with the
-// message about too many colours. All lines end in CR LF.
+// attribute codes and colour definitions, the same kind of text without any code, the same
+// with an attribute code before every few words, a dense file whose every line changes
+// colour every few characters, one with a colour definition every 5 to 12 characters, and a
+// file whose every line holds colour definitions. Each uses at most 15 colours, so none of
+// them starts with the message about too many colours. All lines end in CR LF.
 //
-//   make_inputs coded|plain|dense|definitions COUNT FILE
+//   make_inputs coded|plain|attributes|dense|dense_definitions|definitions COUNT FILE
 //
 // COUNT is a number of lines, or a size such as 222MB for as many lines as fill it.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +75,32 @@ std::string plain_line(Random& random) {
     return line;
 }
 
+// Prose whose colour changes by attribute code before about every third word.
+std::string attributes_line(Random& random) {
+    std::string line;
+    const std::size_t target = 30 + random.below(50);
+    while (line.size() < target) {
+        if (!line.empty()) line += ' ';
+        if (random.below(3) == 0) line += attribute_codes[random.below(4)];
+        line += words[random.below(word_count)];
+    }
+    return line;
+}
+
+// Prose with a colour definition after every 5 to 12 of its characters.
+std::string dense_definitions_line(Random& random) {
+    std::string text;
+    append_words(text, random, 30 + random.below(50));
+    std::string line;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t run = std::min(text.size() - at, 5 + random.below(8));
+        line += definitions[random.below(all_definitions)];
+        line.append(text, at, run);
+        at += run;
+    }
+    return line;
+}
+
 // A code every one to four visible characters, so hardly two neighbours share a colour.
 std::string dense_line(Random& random) {
     std::string line;
@@ -121,7 +149,9 @@ Amount parse_amount(std::string_view text) {
 }
 
 int usage() {
-    std::fputs("usage: make_inputs coded|plain|dense|definitions COUNT FILE\n", stderr);
+    std::fputs("usage: make_inputs coded|plain|attributes|dense|dense_definitions|definitions "
+               "COUNT FILE\n",
+               stderr);
     return 2;
 }
 
@@ -145,8 +175,12 @@ int main(int argc, char** argv) {
             line = coded_line(i, random);
         } else if (kind == "plain") {
             line = plain_line(random);
+        } else if (kind == "attributes") {
+            line = attributes_line(random);
         } else if (kind == "dense") {
             line = dense_line(random);
+        } else if (kind == "dense_definitions") {
+            line = dense_definitions_line(random);
         } else if (kind == "definitions") {
             line = definitions_line(random);
         } else {

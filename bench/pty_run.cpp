@@ -13,6 +13,8 @@
 //   count:NAME   print "NAME BYTES MS": the bytes sent since the previous count (or the
 //                start), and the milliseconds from the last send (or the start) until the
 //                last screen came to show for good
+//   patience:S   give up on each later screen after S seconds (30 unless given), so that a
+//                probe for a key the program may not have costs little
 // After the steps the program is awaited (and killed after five seconds); the last line
 // printed is "maxrss KIB". A screen that never shows ends the run with status 1.
 #include <fcntl.h>
@@ -40,7 +42,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Long enough for the first page of the largest input; a screen that takes longer is lost.
-constexpr auto give_up_after = std::chrono::seconds(30);
+constexpr auto default_patience = std::chrono::seconds(30);
 // While learning, a program this quiet has finished its frame.
 constexpr int learning_quiet_ms = 1000;
 // A screen shown for this long with no byte after it is the one the program rests on.
@@ -54,6 +56,7 @@ struct Session {
     bool ended = false;        // the terminal's other end is closed
     Clock::time_point sent_at = Clock::now();
     Clock::time_point shown_at = Clock::now();
+    Clock::duration patience = default_patience;  // how long a screen may take to show
 };
 
 int hex_value(char c) {
@@ -122,7 +125,7 @@ bool wait_for_screen(Session& session, const std::string& path) {
         std::fprintf(stderr, "pty_run: %s holds no screen\n", path.c_str());
         return false;
     }
-    const auto give_up = Clock::now() + give_up_after;
+    const auto give_up = Clock::now() + session.patience;
     bool showing = session.screen == wanted;
     if (showing) session.shown_at = Clock::now();
     for (;;) {
@@ -141,7 +144,7 @@ bool wait_for_screen(Session& session, const std::string& path) {
 // A screen that equals the one before the keys would let every measured run count nothing
 // (a key the program does not bind, answered with a bell): such a session is refused.
 bool learn_screen(Session& session, const std::string& path) {
-    const auto give_up = Clock::now() + give_up_after;
+    const auto give_up = Clock::now() + session.patience;
     const std::size_t before = session.received;
     const bench::TerminalScreen screen_before = session.screen;
     for (;;) {
@@ -203,6 +206,13 @@ bool run_step(Session& session, const std::string& step, bool learning) {
         send_keys(session, unescaped(value));
     } else if (verb == "screen") {
         return learning ? learn_screen(session, value) : wait_for_screen(session, value);
+    } else if (verb == "patience") {
+        const int seconds = std::atoi(value.c_str());
+        if (seconds <= 0) {
+            std::fprintf(stderr, "pty_run: no number of seconds in %s\n", step.c_str());
+            return false;
+        }
+        session.patience = std::chrono::seconds(seconds);
     } else if (verb == "count") {
         const std::chrono::duration<double, std::milli> took = session.shown_at - session.sent_at;
         std::printf("%s %zu %.3f\n", value.c_str(), session.received, took.count());

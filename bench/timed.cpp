@@ -1,8 +1,12 @@
 // Times whole commands against each other: runs each command RUNS times, taking turns so
 // that a slow moment of the machine hits all of them alike, and prints per command the
-// median and the best wall time in seconds and its largest resident set in KiB.
+// median and the best wall time in seconds, its largest resident set in KiB and the median
+// of the processor time it took (user and system, its children included) in seconds.
 //
-//   timed RUNS [<IN] [>OUT] COMMAND ARGS... [-- [<IN] [>OUT] COMMAND ARGS...]...
+//   timed [--no-warm-up] RUNS [<IN] [>OUT] COMMAND ARGS... [-- [<IN] [>OUT] COMMAND ARGS...]...
+//
+// Each command first runs once uncounted, so that every one meets a warm page cache; a caller
+// that has just read the same files leaves that out with --no-warm-up.
 //
 // Standard input and output of a command are redirected to the files named by "<" and ">"
 // words in front of it; otherwise both are /dev/null, and standard error always is.
@@ -28,12 +32,13 @@ struct Command {
 
 struct Measures {
     std::vector<double> seconds;
+    std::vector<double> cpu_seconds;
     long max_rss_kib = 0;
 };
 
-std::vector<Command> parse_commands(int argc, char** argv) {
+std::vector<Command> parse_commands(int first, int argc, char** argv) {
     std::vector<Command> commands(1);
-    for (int i = 2; i < argc; ++i) {
+    for (int i = first; i < argc; ++i) {
         const std::string word = argv[i];
         Command& current = commands.back();
         if (word == "--") {
@@ -77,6 +82,8 @@ bool run_once(const Command& command, Measures& measures) {
     if (wait4(child, &status, 0, &usage) != child) return false;
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     measures.seconds.push_back(took.count());
+    const auto seconds_of = [](const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; };
+    measures.cpu_seconds.push_back(seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime));
     measures.max_rss_kib = std::max(measures.max_rss_kib, usage.ru_maxrss);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
@@ -90,15 +97,17 @@ double median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fputs("usage: timed RUNS [<IN] [>OUT] COMMAND ARGS... [-- ...]\n", stderr);
+    const bool warm_up_first = argc < 2 || std::string(argv[1]) != "--no-warm-up";
+    const int first = warm_up_first ? 1 : 2;
+    const int runs = first + 1 < argc ? std::atoi(argv[first]) : 0;
+    if (runs < 1) {
+        std::fputs("usage: timed [--no-warm-up] RUNS [<IN] [>OUT] COMMAND ARGS... [-- ...]\n",
+                   stderr);
         return 2;
     }
-    const int runs = std::atoi(argv[1]);
-    const auto commands = parse_commands(argc, argv);
+    const auto commands = parse_commands(first + 1, argc, argv);
     std::vector<Measures> measures(commands.size());
-    for (std::size_t i = 0; i < commands.size(); ++i) {
-        // One run first that is not counted, so every command meets a warm page cache.
+    for (std::size_t i = 0; i < commands.size() && warm_up_first; ++i) {
         Measures warm_up;
         if (!run_once(commands[i], warm_up)) {
             std::fprintf(stderr, "timed: %s failed\n", commands[i].words.front().c_str());
@@ -114,8 +123,9 @@ int main(int argc, char** argv) {
         }
     }
     for (const auto& m : measures) {
-        std::printf("%.6f %.6f %ld\n", median(m.seconds),
-                    *std::min_element(m.seconds.begin(), m.seconds.end()), m.max_rss_kib);
+        std::printf("%.6f %.6f %ld %.6f\n", median(m.seconds),
+                    *std::min_element(m.seconds.begin(), m.seconds.end()), m.max_rss_kib,
+                    median(m.cpu_seconds));
     }
     return 0;
 }
