@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The manual pages in both languages: all four pass mandoc's and man's checks without a single
 # message, and every key, option and environment variable that `ctview --help` and
-# `fontconv --help` name stands in the English and in the German page of that program.
+# `fontconv --help` name stands in the English and in the German page of that program; and
+# what the pages say the name search does with hidden files holds.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -121,4 +122,30 @@ for program in ctview fontconv; do
         in_section "$(section "$german" UMGEBUNG)" "$variable" "the UMGEBUNG of man/de/$program.1"
     done < <(help_entries "$help" "Umgebung:" | sed 's/ .*//')
 done
+# What the pages say of hidden files holds: they match like any other, by wildcards too
+# (a wildcard that finds a file ends in error 64, one that finds none in the usage text),
+# and count as the file of a folder; their leading "." keeps ".txt" off the name.
+mkdir -p versteckt/nur leer
+printf 'Hallo\r\n' >versteckt/nur/.brief.txt
+printf 'Hallo\r\n' >versteckt/.brief.txt
+# name_search NAME: the last line ctview writes on standard error for NAME, and its status.
+name_search() {
+    local output status=0
+    output=$("$E2E_BUILD/ctview" "$1" 2>&1 </dev/null >/dev/null) || status=$?
+    printf '%s (%s)' "$(tail -n 1 <<<"$output")" "$status"
+}
+e2e_expect_equal "ctview versteckt/*.txt" "Error 64 in versteckt/*.txt (1)" "$(name_search 'versteckt/*.txt')"
+e2e_expect_equal "ctview versteckt/?brief.txt" "Error 64 in versteckt/?brief.txt (1)" \
+    "$(name_search 'versteckt/?brief.txt')"
+e2e_expect_equal "ctview leer/*.txt" "ctview: leer/*.txt: keine Datei passt dazu (1)" \
+    "$(name_search 'leer/*.txt')"
+e2e_expect_equal "ctview versteckt/nur/" "Error 75 in versteckt/nur/ (1)" "$(name_search versteckt/nur/)"
+e2e_expect_equal "ctview leer/" "ctview: leer/: in diesem Ordner steht keine Datei (1)" \
+    "$(name_search leer/)"
+e2e_expect_equal "ctview versteckt/.brief" "ctview: versteckt/.brief: keine solche Datei (1)" \
+    "$(name_search versteckt/.brief)"
+NO_COLOR=1 "$E2E_BUILD/ctview" versteckt/.brief.txt </dev/null >shown.txt ||
+    e2e_fail "ctview versteckt/.brief.txt failed"
+e2e_expect_equal "ctview versteckt/.brief.txt" Hallo "$(cat shown.txt)"
+
 echo "PASS (manual_test.sh)"
