@@ -35,7 +35,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/terminal_screen.h"
+#include "tests/console/emulated_terminal.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ constexpr int still_ms = 100;
 struct Session {
     int master = -1;
     pid_t child = -1;
-    bench::TerminalScreen screen;
+    console::EmulatedTerminal screen{console::Strictness::lenient};
     std::size_t received = 0;  // since the last count
     bool ended = false;        // the terminal's other end is closed
     Clock::time_point sent_at = Clock::now();
@@ -120,7 +120,7 @@ bool write_file(const std::string& path, const std::string& text) {
 // screen that only passes by on the way to another one is not the one the keys lead to. The
 // time is that of the last moment it came to show; the bytes until it is still count with it.
 bool wait_for_screen(Session& session, const std::string& path) {
-    bench::TerminalScreen wanted;
+    console::EmulatedTerminal wanted(console::Strictness::lenient);
     if (!wanted.read(read_file(path))) {
         std::fprintf(stderr, "pty_run: %s holds no screen\n", path.c_str());
         return false;
@@ -146,7 +146,7 @@ bool wait_for_screen(Session& session, const std::string& path) {
 bool learn_screen(Session& session, const std::string& path) {
     const auto give_up = Clock::now() + session.patience;
     const std::size_t before = session.received;
-    const bench::TerminalScreen screen_before = session.screen;
+    const console::EmulatedTerminal screen_before = session.screen;
     for (;;) {
         if (session.ended || Clock::now() > give_up) {
             std::fprintf(stderr, "pty_run: no screen to keep in %s\n", path.c_str());
@@ -237,8 +237,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     winsize size{};
-    size.ws_row = bench::TerminalScreen::rows;
-    size.ws_col = bench::TerminalScreen::columns;
+    size.ws_row = console::screen_rows;
+    size.ws_col = console::screen_columns;
     Session session;
     session.sent_at = Clock::now();
     session.child = forkpty(&session.master, nullptr, nullptr, &size);

@@ -12,7 +12,7 @@ namespace {
 
 // Each row of the window in its own letter, the cursor then placed as the pen says.
 EmulatedTerminal lettered_window(TerminalSize window, CursorPlace cursor) {
-    EmulatedTerminal terminal(false, window);
+    EmulatedTerminal terminal(Strictness::strict, window);
     std::string bytes;
     for (int row = 1; row <= window.rows; ++row) {
         bytes += "\x1b[" + std::to_string(row) + "H";

@@ -44,7 +44,7 @@ protected:
     TextScreen screen;
     VideoPalette palette;
     Presenter presenter;
-    EmulatedTerminal terminal;
+    EmulatedTerminal terminal{Strictness::strict};
 };
 
 TEST_F(PresenterTest, FirstFrameRepaintsEverythingThenNothingWhenUnchanged) {
@@ -340,7 +340,8 @@ TEST(PresenterEmulation, EveryFrameShowsExactlyAsMade) {
             SCOPED_TRACE(std::string(c.name) + (line_feed_returns ? ", line feed returns" : ""));
             FrameMaker maker = c.maker;
             Presenter presenter;
-            EmulatedTerminal terminal(line_feed_returns);
+            EmulatedTerminal terminal(Strictness::strict, {screen_rows, screen_columns},
+                                      line_feed_returns);
             const auto show = [&](const Frame& frame) {
                 terminal.feed(presenter.present(frame));
                 EXPECT_EQ(terminal.faults(), std::vector<std::string>{});
@@ -404,7 +405,7 @@ TEST(PresenterEmulation, PageMovesShowExactlyAsMade) {
                              (line_feed_returns ? ", line feed returns" : ""));
                 FrameMaker maker = c.maker;
                 Presenter presenter;
-                EmulatedTerminal terminal(line_feed_returns, window);
+                EmulatedTerminal terminal(Strictness::strict, window, line_feed_returns);
                 int first_line = 5000;
                 Frame frame = in_window(maker.frame(), window, first_line);
                 for (int step = 0; step < 60; ++step) {
@@ -439,7 +440,7 @@ TEST(PresenterEmulation, TheUndoAfterAFrameCutAnywhereLeavesNoScrollRegion) {
     ASSERT_NE(moved.find("\x1b[1;25r"), std::string::npos);
     for (std::size_t cut = 0; cut <= moved.size(); ++cut) {
         SCOPED_TRACE("cut after byte " + std::to_string(cut));
-        EmulatedTerminal terminal(false, window);
+        EmulatedTerminal terminal(Strictness::strict, window);
         terminal.feed(first);
         terminal.feed(moved.substr(0, cut) + "\x18" + std::string(leave_full_screen));
         EXPECT_TRUE(terminal.whole_window_scrolls());
@@ -480,7 +481,7 @@ TEST(PresenterEmulation, AMovedPageSendsLittleMoreThanTheRowsThatComeIn) {
             const std::size_t rows_in_bytes = reference.present(after).size();
 
             Presenter presenter;
-            EmulatedTerminal terminal(false, window);
+            EmulatedTerminal terminal(Strictness::strict, window);
             terminal.feed(presenter.present(before));
             const std::string moved = presenter.present(after);
             terminal.feed(moved);

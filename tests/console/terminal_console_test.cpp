@@ -162,7 +162,7 @@ TEST(KeyFlood, KeysQueuedAtOnceAreAllActedOnAndDrawnOnce) {
             sent.substr(enter_full_screen.size(),
                         sent.size() - enter_full_screen.size() - leave_full_screen.size());
         const Frame last = last_frame(last_line);
-        EmulatedTerminal terminal;
+        EmulatedTerminal terminal(Strictness::strict);
         terminal.feed(frames);
         EXPECT_EQ(terminal.faults(), std::vector<std::string>{});
         EXPECT_EQ(terminal.differences_from(last), std::vector<std::string>{});

@@ -1,6 +1,7 @@
-// The model terminal that the benchmarks wait on: a row it gets wrong makes a benchmark wait
-// for a screen that never shows, or stop before the program has drawn it.
-#include "bench/terminal_screen.h"
+// The model terminal: lenient, a row it gets wrong makes a benchmark wait for a screen that
+// never shows, or stop before the program has drawn it; strict, a fault it misses lets the
+// presenter send what some terminals show otherwise.
+#include "tests/console/emulated_terminal.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,11 @@
 #include <string>
 #include <vector>
 
+namespace console {
 namespace {
 
-using bench::TerminalScreen;
-
 // Row `row` of the screen's text without its trailing blanks.
-std::string row_text(const TerminalScreen& screen, int row) {
+std::string row_text(const EmulatedTerminal& screen, int row) {
     const std::string text = screen.text();
     std::size_t start = 0;
     for (int r = 1; r < row; ++r) start = text.find('\n', start) + 1;
@@ -23,8 +23,8 @@ std::string row_text(const TerminalScreen& screen, int row) {
     return line;
 }
 
-TerminalScreen fed(const std::vector<std::string>& pieces) {
-    TerminalScreen screen;
+EmulatedTerminal fed(const std::vector<std::string>& pieces) {
+    EmulatedTerminal screen(Strictness::lenient);
     for (const auto& piece : pieces) screen.feed(piece);
     return screen;
 }
@@ -40,7 +40,7 @@ void PrintTo(const ShownCase& shown, std::ostream* out) { *out << shown.name; }
 class Shown : public testing::TestWithParam<ShownCase> {};
 
 TEST_P(Shown, RowsHoldTheText) {
-    const TerminalScreen screen = fed(GetParam().pieces);
+    const EmulatedTerminal screen = fed(GetParam().pieces);
     for (const auto& [row, text] : GetParam().rows) {
         EXPECT_EQ(row_text(screen, row), text) << "row " << row;
     }
@@ -49,7 +49,7 @@ TEST_P(Shown, RowsHoldTheText) {
 const std::string rows_1_to_4 = "\x1b[1;1H1\x1b[2;1H2\x1b[3;1H3\x1b[4;1H4";
 
 INSTANTIATE_TEST_SUITE_P(
-    TerminalScreen, Shown,
+    EmulatedTerminal, Shown,
     testing::Values(
         ShownCase{"GlyphInColumn80WrapsOnlyWithTheNextGlyph",
                   {"\x1b[1;80HA", "B"}, {{1, std::string(79, ' ') + "A"}, {2, "B"}}},
@@ -110,7 +110,7 @@ TEST_P(Looks, ScreensCompareAsTheyLook) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    TerminalScreen, Looks,
+    EmulatedTerminal, Looks,
     testing::Values(
         LooksCase{"AnotherForegroundDiffers", "\x1b[38;2;1;2;3mX", "\x1b[38;2;1;2;4mX", false},
         LooksCase{"AnotherBackgroundDiffers", "\x1b[48;5;1mX", "\x1b[48;5;2mX", false},
@@ -126,24 +126,60 @@ INSTANTIATE_TEST_SUITE_P(
         LooksCase{"BoldEnds", "\x1b[1m\x1b[22mX", "X", true}),
     [](const testing::TestParamInfo<LooksCase>& info) { return std::string(info.param.name); });
 
-TEST(TerminalScreen, KeptScreenReadsBackEqual) {
-    const TerminalScreen drawn = fed({"\x1b[2;5H\x1b[1;38;2;9;8;7;48;5;3mA\xe2\x95\x94"});
-    TerminalScreen kept;
+TEST(EmulatedTerminal, KeptScreenReadsBackEqual) {
+    const EmulatedTerminal drawn = fed({"\x1b[2;5H\x1b[1;38;2;9;8;7;48;5;3mA\xe2\x95\x94"});
+    EmulatedTerminal kept(Strictness::lenient);
     ASSERT_TRUE(kept.read(drawn.serialized()));
     EXPECT_TRUE(kept == drawn);
-    EXPECT_FALSE(kept == TerminalScreen());
+    EXPECT_FALSE(kept == EmulatedTerminal(Strictness::lenient));
 }
 
-TEST(TerminalScreen, BrokenKeptScreenIsRefused) {
-    TerminalScreen kept;
+TEST(EmulatedTerminal, BrokenKeptScreenIsRefused) {
+    EmulatedTerminal kept(Strictness::lenient);
     const std::string text = fed({"A"}).serialized();
     EXPECT_FALSE(kept.read(text.substr(0, text.size() / 2)));
     EXPECT_FALSE(kept.read("not a screen\n"));
 }
 
-TEST(TerminalScreen, BlankScreenShowsNoText) {
+TEST(EmulatedTerminal, BlankScreenShowsNoText) {
     EXPECT_FALSE(fed({"\x1b[?1049h\x1b[44m\x1b[2J"}).shows_text());
     EXPECT_TRUE(fed({"\x1b[25;80H."}).shows_text());
 }
 
+// Strict, everything outside the presenter's vocabulary is named, and so is any step that
+// depends on where a glyph in the last column left the cursor.
+TEST(EmulatedTerminal, StrictNamesWhatThePresenterMustNotSend) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> faults;
+    } cases[] = {
+        {"the presenter's vocabulary",
+         "\x1b[?1049h\x1b[?25l\x1b[2J\x1b[3;4Hab\x1b[2C\x1b[D\x1b[A\x1b[B\x1b[5G\x1b[K"
+         "\x1b[38;5;3;48;2;1;2;3mx\x1b[0m\x1b[2;20r\x1b[S\x1b[T\x1b" "D\x1bM\r\n\b\x1b[r"
+         "\xe2\x96\x88\x1b[?1049l",
+         {}},
+        {"a sequence cancelled", "\x1b[1;2\x18\x1b\x18x", {}},
+        {"a return after the last column", "\x1b[1;80HA\r", {"carriage return after the last column"}},
+        {"a glyph after the last column", "\x1b[1;80HAB", {"glyph after the last column"}},
+        {"an absolute move after the last column", "\x1b[1;80HA\x1b[2;1HB", {}},
+        {"another erase", "\x1b[2K\x1b[J", {"unknown CSI K", "unknown CSI J"}},
+        {"an attribute", "\x1b[1m", {"unknown SGR 1"}},
+        {"another private mode", "\x1b[?7l", {"unknown CSI ?l"}},
+        {"a tab", "\t", {"control byte 9"}},
+        {"a saved cursor", "\x1b" "7", {"escape 7"}},
+        {"a region past the window", "\x1b[2;26r", {"invalid scroll region"}},
+        {"a sequence left unfinished", "\x1b[5", {"unfinished sequence"}},
+    };
+    for (const auto& c : cases) {
+        EmulatedTerminal strict(Strictness::strict);
+        strict.feed(c.bytes);
+        EXPECT_EQ(strict.faults(), c.faults) << c.what;
+        EmulatedTerminal lenient(Strictness::lenient);
+        lenient.feed(c.bytes);
+        EXPECT_EQ(lenient.faults(), std::vector<std::string>{}) << c.what;
+    }
+}
+
 }  // namespace
+}  // namespace console
