@@ -1,12 +1,19 @@
-// ctview: wires the viewer to the terminal, or, when standard output is no terminal, runs
-// it as a filter that writes the file as coloured text.
+// ctview: finds out what the environment holds, lets the command line and the environment
+// choose the mode of the run (run_mode), and wires that mode to what it needs. The modes:
+//   help, version   the help text or the program's version on standard output
+//   viewing         the pages on the terminal (viewing_mode); the one mode that builds a
+//                   terminal console
+//   filter          standard output is no terminal: the file as coloured text for other
+//                   programs, or as plain text for NO_COLOR (filter_mode)
+//   web page        --html: the whole file as one web page on standard output (export_modes)
+//   image           --png: one screen as a PNG image (export_modes)
+// A run that cannot go as asked ends with a complaint on standard error instead.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -17,7 +24,9 @@
 #include "viewer/export_modes.h"
 #include "viewer/filter_mode.h"
 #include "viewer/help_text.h"
+#include "viewer/run_mode.h"
 #include "viewer/startup.h"
+#include "viewer/viewing_mode.h"
 
 namespace {
 
@@ -27,81 +36,64 @@ int report_command_line_error(const viewer::CommandLineError& error) {
     return viewer::exit_usage;
 }
 
-// Standard input holds the colour text when it is named ("-"), or when no name is given
-// and it is no terminal but a pipe or a file.
-int text_stream(const viewer::CommandLine& line) {
-    if (viewer::names_standard_input(line)) return STDIN_FILENO;
-    if (!line.name_words.empty()) return viewer::no_stream;
+// A pipe, a socket or a file: a stream of colour text, where a terminal gives keys.
+bool standard_input_is_stream() {
     struct stat info {};
-    if (fstat(STDIN_FILENO, &info) != 0) return viewer::no_stream;
-    const bool stream = S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || S_ISREG(info.st_mode);
-    return stream ? STDIN_FILENO : viewer::no_stream;
+    if (fstat(STDIN_FILENO, &info) != 0) return false;
+    return S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || S_ISREG(info.st_mode);
 }
 
-// Typed keys are no colour text: a "-" while standard input is the terminal would read
-// them as the file and only look hung. A "-" for the image is standard output.
-std::optional<std::string> terminal_stream_complaint(const viewer::CommandLine& line) {
-    if (viewer::names_standard_input(line) && isatty(STDIN_FILENO) == 1) {
-        return viewer::terminal_stream_refusal(viewer::standard_input_name,
-                                               "Den Text liest \xAF" "ctview -\xAE aus einer Pipe, "
-                                               "etwa \xAF" "cat brief.txt | ctview -\xAE.");
-    }
-    // An image is no text for a terminal to show.
-    if (line.png && *line.png == viewer::stream_word && isatty(STDOUT_FILENO) == 1) {
-        return viewer::terminal_stream_refusal(viewer::standard_output_name,
-                                               "Das Bild schreibt \xAF" "ctview --png - DATEI > "
-                                               "bild.png\xAE in eine Datei.");
-    }
-    return std::nullopt;
+viewer::Surroundings surroundings() {
+    return {isatty(STDIN_FILENO) == 1, standard_input_is_stream(), isatty(STDOUT_FILENO) == 1,
+            std::getenv("TERM"), std::getenv("NO_COLOR")};
 }
 
-// The pages need a terminal that can show them; the filter and the exports need none.
-bool views_pages(const viewer::CommandLine& line) {
-    return !line.png && !line.html && isatty(STDOUT_FILENO);
-}
-
-int run(const viewer::CommandLine& line) {
-    if (line.show_help) return viewer::write_program_text(viewer::help_text(), STDOUT_FILENO);
-    if (line.show_version) return viewer::write_program_text(viewer::version_text(), STDOUT_FILENO);
-    if (const auto why = terminal_stream_complaint(line)) {
-        [[maybe_unused]] const int written = viewer::write_program_text(*why, STDERR_FILENO);
-        return viewer::exit_usage;
-    }
-    if (views_pages(line)) {
-        if (const auto why = viewer::unusable_terminal(std::getenv("TERM"))) {
-            [[maybe_unused]] const int written = viewer::write_program_text(*why, STDERR_FILENO);
-            return viewer::exit_no_terminal;
-        }
-    }
-
+// The modes without pages: they need no terminal, and their reports go to standard error.
+int run_without_pages(const viewer::CommandLine& line, viewer::Mode mode, int stream,
+                      console::Console& diagnostics) {
     const std::string tail = viewer::command_tail(line.name_words);
-    const int stream = text_stream(line);
+    if (mode == viewer::Mode::image) {
+        return viewer::run_png(tail, diagnostics, {*line.png, line.page.value_or(1), line.font},
+                               stream);
+    }
+    // A reader that goes away (`ctview brief | head`) shows as EPIPE, a quiet end.
+    std::signal(SIGPIPE, SIG_IGN);
+    if (mode == viewer::Mode::web_page) {
+        return viewer::run_html(tail, diagnostics, STDOUT_FILENO,
+                                {line.vga || line.font, line.font}, stream);
+    }
+    return viewer::run_filter(tail, diagnostics, STDOUT_FILENO, stream,
+                              mode == viewer::Mode::plain_filter ? viewer::FilterText::plain
+                                                                 : viewer::FilterText::coloured);
+}
+
+int run(const viewer::CommandLine& line, const viewer::Surroundings& around) {
+    const auto chosen = viewer::choose_mode(line, around);
+    if (!chosen) {
+        [[maybe_unused]] const int written =
+            viewer::write_program_text(viewer::complaint_text(chosen.failure()), STDERR_FILENO);
+        return chosen.failure().status;
+    }
+    const viewer::Mode mode = chosen->mode;
+    if (mode == viewer::Mode::help) {
+        return viewer::write_program_text(viewer::help_text(), STDOUT_FILENO);
+    }
+    if (mode == viewer::Mode::version) {
+        return viewer::write_program_text(viewer::version_text(), STDOUT_FILENO);
+    }
+
+    const int stream = chosen->from_standard_input ? STDIN_FILENO : viewer::no_stream;
     const console::ColourMode colours = console::colour_mode_from(std::getenv("COLORTERM"));
-    const bool coloured_lines =
-        viewer::coloured_diagnostics(std::getenv("TERM"), std::getenv("NO_COLOR"));
-    if (views_pages(line)) {
+    const bool coloured_lines = viewer::coloured_diagnostics(around.term, around.no_color);
+    if (mode == viewer::Mode::viewing) {
         console::TerminalConsole terminal(console::find_terminal_files(), colours, coloured_lines);
-        const int status = viewer::run_viewer(tail, terminal, stream);
+        const int status =
+            viewer::run_viewer(viewer::command_tail(line.name_words), terminal, stream);
         terminal.close();
         return status;
     }
-
-    // The filter and the exports need no terminal: their reports go to standard error.
     console::LineConsole diagnostics(STDERR_FILENO, colours, coloured_lines);
-    int status = 0;
-    if (line.png) {
-        status = viewer::run_png(tail, diagnostics,
-                                 {*line.png, line.page.value_or(1), line.font}, stream);
-    } else if (line.html) {
-        std::signal(SIGPIPE, SIG_IGN);
-        status = viewer::run_html(tail, diagnostics, STDOUT_FILENO,
-                                  {line.vga || line.font, line.font}, stream);
-    } else {
-        // A reader that goes away (`ctview brief | head`) shows as EPIPE, a quiet end.
-        std::signal(SIGPIPE, SIG_IGN);
-        status = viewer::run_filter(tail, diagnostics, STDOUT_FILENO, stream,
-                                    viewer::filter_text_for(std::getenv("NO_COLOR")));
-    }
+    const int status = run_without_pages(line, mode, stream, diagnostics);
     diagnostics.close();
     return status;
 }
@@ -114,7 +106,7 @@ int main(int argc, char** argv) {
         return report_command_line_error(*error);
     }
     try {
-        return run(std::get<viewer::CommandLine>(parsed));
+        return run(std::get<viewer::CommandLine>(parsed), surroundings());
     } catch (const console::TerminalError& error) {
         std::fprintf(stderr, "ctview: %s\n", error.what());
         return 1;

@@ -15,7 +15,7 @@
 
 namespace viewer {
 
-// With a `stream`, the colour text is read from it, as in run_viewer.
+// With a `stream`, the colour text is read from it, as in every mode.
 
 // What the web page export is asked for.
 struct HtmlRequest {

@@ -5,10 +5,6 @@
 
 namespace viewer {
 
-FilterText filter_text_for(const char* no_color) {
-    return asks_for_no_colour(no_color) ? FilterText::plain : FilterText::coloured;
-}
-
 int run_filter(std::string_view tail, console::Console& console, int output, int stream,
                FilterText text) {
     PreparedFile file;

@@ -9,12 +9,10 @@
 
 namespace viewer {
 
-// How the filter writes the text: with colour escapes, or plain when NO_COLOR holds any
-// text at all.
+// How the filter writes the text: with colour escapes, or plain.
 enum class FilterText { coloured, plain };
-FilterText filter_text_for(const char* no_color);
 
-// The viewer as a filter, for an output that is no terminal: start-up as in run_viewer,
+// The viewer as a filter, for an output that is no terminal: start-up as in every mode,
 // then the whole file as UTF-8 lines, coloured or plain, to the descriptor `output` instead
 // of the viewing loop. A reader that closes the pipe early ends the run quietly with status
 // 0; a failed write ends it with an error report.

@@ -8,7 +8,6 @@
 #include "viewer/file/loader.h"
 #include "viewer/slots/slot_table.h"
 #include "viewer/file/file_search.h"
-#include "viewer/viewing_loop.h"
 
 namespace viewer {
 
@@ -47,12 +46,6 @@ void write_error_report(const ErrorStop& stop, console::Console& console) {
     console.write_text(report);
 }
 
-void run_exit_sequence(const SavedPalette& saved, console::Console& console) {
-    console.set_colours(7, 0);
-    console.clear_screen();
-    restore_palette(saved, console);
-}
-
 std::optional<int> prepare_file(std::string_view tail, console::Console& console,
                                 PreparedFile& file, int stream) {
     console.set_line_output(console::LineOutput::diagnostics);
@@ -89,48 +82,11 @@ std::optional<int> prepare_file(std::string_view tail, console::Console& console
     return std::nullopt;
 }
 
-bool asks_for_no_colour(const char* no_color) { return no_color != nullptr && *no_color != '\0'; }
-
-bool coloured_diagnostics(const char* term, const char* no_color) {
-    return !asks_for_no_colour(no_color) && !unusable_terminal(term);
-}
-
-std::optional<std::string> unusable_terminal(const char* term) {
-    const std::string_view name = term ? term : "";
-    std::string why;
-    if (name.empty()) {
-        why = "ctview: TERM ist nicht gesetzt, also kann ctview keine Seiten zeigen.\n";
-    } else if (name == "dumb") {
-        why = "ctview: ein Terminal mit TERM=dumb kann keine Seiten zeigen.\n";
-    } else {
-        return std::nullopt;
-    }
-    return why + "Den Text ohne Farben zeigt \xAFNO_COLOR=1 ctview DATEI | cat\xAE.\n";
-}
-
-std::string terminal_stream_refusal(std::string_view name, std::string_view instead) {
-    return "ctview: " + std::string(name) + ": ist ein Terminal\n" + std::string(instead) + "\n";
-}
-
 int end_output_mode(const OutputResult& written, console::Console& console) {
     if (written.end == OutputResult::End::failed) {
         write_error_report(output_error_stop(written.error, standard_output_name), console);
         return exit_error_stop;
     }
-    return exit_viewed;
-}
-
-int run_viewer(std::string_view tail, console::Console& console, int stream) {
-    PreparedFile file;
-    if (const auto status = prepare_file(tail, console, file, stream)) return *status;
-
-    // The palette found is saved before the file's is programmed, to be put back at the end.
-    const SavedPalette saved = save_palette(console);
-    program_palette(file.palette, console);
-    console.set_line_output(console::LineOutput::terminal);
-    report_overflow(file.overflow, console);
-    run_viewing_loop(file.lines, file.slots, console, file.name);
-    run_exit_sequence(saved, console);
     return exit_viewed;
 }
 

@@ -73,12 +73,7 @@ TEST(PlainRendition, TheColouredTextWithoutEscapesInEveryLayout) {
     }
 }
 
-TEST(PlainRendition, TheFilterWritesItForNoColour) {
-    EXPECT_EQ(filter_text_for(nullptr), FilterText::coloured);
-    EXPECT_EQ(filter_text_for(""), FilterText::coloured);
-    EXPECT_EQ(filter_text_for("1"), FilterText::plain);
-    EXPECT_EQ(filter_text_for("0"), FilterText::plain);
-
+TEST(PlainRendition, ThePlainFilterWritesIt) {
     char folder[] = "/tmp/ctview-plain-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::filesystem::path root = folder;

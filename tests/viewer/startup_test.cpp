@@ -1,4 +1,4 @@
-#include "viewer/startup.h"
+#include "viewer/viewing_mode.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -62,19 +62,6 @@ TEST(UsageScreen, ThreeLinesInGreyBelowOneInGreen) {
     EXPECT_EQ(row_text(console, 8), "ctview: .txt: keine solche Datei");
     EXPECT_EQ(console::next_write(console.screen()).row, 9);
     EXPECT_EQ(console.keys_waited(), 0u);
-}
-
-TEST(Terminal, PagesNeedOneThatCanShowThem) {
-    for (const char* term : {"xterm-256color", "tmux-256color", "screen", "linux", "dumb-ish"}) {
-        EXPECT_FALSE(unusable_terminal(term)) << term;
-    }
-    for (const char* term : {static_cast<const char*>(nullptr), "", "dumb"}) {
-        const auto why = unusable_terminal(term);
-        ASSERT_TRUE(why) << (term ? term : "unset");
-        EXPECT_EQ(why->rfind("ctview: ", 0), 0u) << *why;
-        EXPECT_NE(why->find("NO_COLOR=1 ctview DATEI | cat"), std::string::npos) << *why;
-    }
-    EXPECT_NE(unusable_terminal("dumb")->find("TERM=dumb"), std::string::npos);
 }
 
 TEST(ErrorReport, StartsOnAFreshLineAndStaysOpen) {
