@@ -8,6 +8,7 @@
 //   web page        --html: the whole file as one web page on standard output (export_modes)
 //   image           --png: one screen as a PNG image (export_modes)
 // A run that cannot go as asked ends with a complaint on standard error instead.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include "console/line_console.h"
 #include "console/terminal_console.h"
 #include "viewer/command_line.h"
+#include "viewer/file/stream_names.h"
 #include "viewer/export_modes.h"
 #include "viewer/filter_mode.h"
 #include "viewer/help_text.h"
@@ -43,15 +45,32 @@ bool standard_input_is_stream() {
     return S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || S_ISREG(info.st_mode);
 }
 
-viewer::Surroundings surroundings() {
+// Whether `path` names a terminal (/dev/tty, /dev/stdout on one). Opened without becoming
+// the controlling terminal and without waiting for a line that is not ready.
+bool names_terminal(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISCHR(info.st_mode)) return false;
+    const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool terminal = isatty(fd) == 1;
+    close(fd);
+    return terminal;
+}
+
+viewer::Surroundings surroundings(const viewer::CommandLine& line) {
+    const bool image_terminal =
+        line.png && *line.png != viewer::stream_word && names_terminal(*line.png);
     return {isatty(STDIN_FILENO) == 1, standard_input_is_stream(), isatty(STDOUT_FILENO) == 1,
-            std::getenv("TERM"), std::getenv("NO_COLOR")};
+            std::getenv("TERM"), std::getenv("NO_COLOR"), image_terminal};
 }
 
 // The modes without pages: they need no terminal, and their reports go to standard error.
 int run_without_pages(const viewer::CommandLine& line, viewer::Mode mode, int stream,
                       console::Console& diagnostics) {
     const std::string tail = viewer::command_tail(line.name_words);
+    // A size limit makes a write fail with EFBIG, reported as a full disk, instead of ending
+    // the program by its signal halfway through a file.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (mode == viewer::Mode::image) {
         return viewer::run_png(tail, diagnostics, {*line.png, line.page.value_or(1), line.font},
                                stream);
@@ -106,7 +125,8 @@ int main(int argc, char** argv) {
         return report_command_line_error(*error);
     }
     try {
-        return run(std::get<viewer::CommandLine>(parsed), surroundings());
+        const auto& line = std::get<viewer::CommandLine>(parsed);
+        return run(line, surroundings(line));
     } catch (const console::TerminalError& error) {
         std::fprintf(stderr, "ctview: %s\n", error.what());
         return 1;

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/cp437.h"
 #include "viewer/file/stream_names.h"
 
 namespace viewer {
@@ -45,11 +46,15 @@ Result<RunMode, Complaint> choose_mode(const CommandLine& line, const Surroundin
                                        "Den Text liest \xAF" "ctview -\xAE aus einer Pipe, "
                                        "etwa \xAF" "cat brief.txt | ctview -\xAE.");
     }
-    // A "-" for the image is standard output, and an image is no text for a terminal.
+    // A "-" for the image is standard output, and an image is no text for a terminal,
+    // under any name.
+    constexpr std::string_view into_a_file =
+        "Das Bild schreibt \xAF" "ctview --png - DATEI > bild.png\xAE in eine Datei.";
     if (line.png && *line.png == stream_word && around.output_terminal) {
-        return terminal_stream_refusal(standard_output_name,
-                                       "Das Bild schreibt \xAF" "ctview --png - DATEI > "
-                                       "bild.png\xAE in eine Datei.");
+        return terminal_stream_refusal(standard_output_name, into_a_file);
+    }
+    if (line.png && around.image_terminal) {
+        return terminal_stream_refusal(console::cp437_from_utf8(*line.png), into_a_file);
     }
     const bool from_input = reads_standard_input(line, around);
     if (line.png) return RunMode{Mode::image, from_input};

@@ -16,6 +16,7 @@ struct Surroundings {
     bool output_terminal = false;    // standard output is a terminal
     const char* term = nullptr;      // TERM; null where unset
     const char* no_color = nullptr;  // NO_COLOR; null where unset
+    bool image_terminal = false;     // the image is to go to a terminal under its own name
 };
 
 enum class Mode {

@@ -217,7 +217,7 @@ TEST_F(PngMode, AWriteThatFailsHalfWayLeavesTheImageAsItWas) {
         const FileSizeLimit limit(1000);
         EXPECT_EQ(run((root_ / "font.bin").string()), exit_error_stop);
     }
-    EXPECT_EQ(report(), "Error 57 in " + (root_ / "bild.png").string());
+    EXPECT_EQ(report(), "Error 61 in " + (root_ / "bild.png").string());
     EXPECT_EQ(image(), "alt");
     EXPECT_EQ(files(), 3u);
 }

@@ -51,7 +51,8 @@ int font_error_number(int code) {
 ErrorStop output_error_stop(int code, std::string_view output) {
     const std::string location = location_in(output);
     switch (code) {
-        case ENOSPC: case EDQUOT: return {error_disk_full, location};
+        // A size limit is a disk full for this file.
+        case ENOSPC: case EDQUOT: case EFBIG: return {error_disk_full, location};
         case ENOENT: case ENOTDIR: return {error_path_not_found, location};
         case EACCES: case EPERM: case EROFS: case EISDIR: return {error_access_refused, location};
         default: return {error_device_failure, location};
