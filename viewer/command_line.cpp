@@ -60,6 +60,21 @@ std::optional<std::string> set_vga(CommandLine& line, std::string_view) {
     return std::nullopt;
 }
 
+// DOS numbers its code pages with 16 bits.
+constexpr int largest_code_page = 65535;
+
+std::optional<std::string> set_codepage(CommandLine& line, std::string_view value) {
+    int number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (error != std::errc() || end != value.data() + value.size() || number < 1 ||
+        number > largest_code_page) {
+        return "die Option --codepage braucht eine Codepage-Nummer von 1 bis " +
+               std::to_string(largest_code_page);
+    }
+    line.codepage = number;
+    return std::nullopt;
+}
+
 constexpr std::array rules{
     OptionRule{"--help", "", "diese Hilfe", set_help},
     OptionRule{"--version", "", "Name und Version", set_version},
@@ -70,6 +85,9 @@ constexpr std::array rules{
     OptionRule{"--font", "SCHRIFT", "mit --png, --html: diese 8x16-Schrift statt der Konsole",
                set_font},
     OptionRule{"--vga", "", "mit --html: die Seite in der 8x16-Schrift der Konsole", set_vga},
+    OptionRule{"--codepage", "N",
+               "mit --png, --html: aus einer Codepage-Datei deren Schrift f\x81r N",
+               set_codepage},
 };
 
 // Options that make sense only together, or not together.
@@ -80,6 +98,9 @@ std::optional<std::string> combination_complaint(const CommandLine& line) {
         return "die Option --font gilt nur mit --png oder --html";
     }
     if (!line.html && line.vga) return "die Option --vga gilt nur mit --html";
+    if (!line.png && !line.html && line.codepage) {
+        return "die Option --codepage gilt nur mit --png oder --html";
+    }
     return std::nullopt;
 }
 

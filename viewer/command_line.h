@@ -22,6 +22,7 @@ struct CommandLine {
     std::optional<std::string> png;   // the file to write one screen to, as an image
     std::optional<long long> page;    // the screen of that image, from 1
     std::optional<std::string> font;  // the 8x16 font of that image, or of the web page
+    std::optional<int> codepage;      // the code page whose font a code-page file gives
     bool vga = false;                 // the web page in the console's 8x16 font
     std::vector<std::string> name_words;  // every word that is no option, in order
 };

@@ -27,15 +27,42 @@ std::string_view file_title(const PreparedFile& file) {
     return name.substr(slash + 1);
 }
 
-std::variant<ConsoleFont, ErrorStop> chosen_font(const std::optional<std::string>& font) {
-    if (font) return load_font(*font);
-    if (const auto system = find_system_font()) return load_font(*system);
+// The font file asked for, else the system's console font.
+std::variant<std::string, ErrorStop> font_path(const std::optional<std::string>& font) {
+    if (font) return *font;
+    if (auto system = find_system_font()) return *system;
     return ErrorStop{error_file_not_found,
                      "keine Konsolenschrift gefunden: --font SCHRIFT nennt eine"};
 }
 
-std::optional<ErrorStop> write_page_image(const PreparedFile& file, const PngRequest& request) {
-    const auto font = chosen_font(request.font);
+// A line on standard error that tells of a doubt, after which the run goes on.
+void write_warning(const std::string& line, console::Console& console) {
+    if (console.cursor_column() != 1) console.end_line();
+    console.set_colours(7, 0);
+    console.write_text(line);
+    console.end_line();
+}
+
+// The font asked for, or the system's, with a warning for the characters it lacks.
+std::variant<ConsoleFont, ErrorStop> chosen_font(const std::optional<std::string>& file,
+                                                 std::optional<int> code_page,
+                                                 console::Console& console) {
+    const auto path = font_path(file);
+    if (const auto* stop = std::get_if<ErrorStop>(&path)) return *stop;
+    auto loaded = load_font(std::get<std::string>(path), code_page);
+    if (const auto* stop = std::get_if<ErrorStop>(&loaded)) return *stop;
+    const LoadedFont& font = std::get<LoadedFont>(loaded);
+    if (font.missing_characters > 0) {
+        write_warning(missing_characters_warning(std::get<std::string>(path),
+                                                 font.missing_characters),
+                      console);
+    }
+    return font.font;
+}
+
+std::optional<ErrorStop> write_page_image(const PreparedFile& file, const PngRequest& request,
+                                          console::Console& console) {
+    const auto font = chosen_font(request.font, request.code_page, console);
     if (const auto* stop = std::get_if<ErrorStop>(&font)) return *stop;
     return write_png_file(
         page_image(file.lines, file.slots, file.palette, request.page, std::get<ConsoleFont>(font)),
@@ -58,7 +85,7 @@ int run_png(std::string_view tail, console::Console& console, const PngRequest& 
     PreparedFile file;
     if (const auto status = prepare_file(tail, console, file, stream)) return *status;
 
-    if (const std::optional<ErrorStop> stop = write_page_image(file, request)) {
+    if (const std::optional<ErrorStop> stop = write_page_image(file, request, console)) {
         write_error_report(*stop, console);
         return exit_error_stop;
     }
@@ -72,7 +99,7 @@ int run_html(std::string_view tail, console::Console& console, int output,
 
     std::string web_font;
     if (request.vga || request.font) {
-        const auto font = chosen_font(request.font);
+        const auto font = chosen_font(request.font, request.code_page, console);
         if (const auto* stop = std::get_if<ErrorStop>(&font)) {
             write_error_report(*stop, console);
             return exit_error_stop;

@@ -21,6 +21,7 @@ namespace viewer {
 struct HtmlRequest {
     bool vga = false;                 // the page in an 8x16 font, carried in it
     std::optional<std::string> font;  // that font's file; none for the console font
+    std::optional<int> code_page;     // the font of this code page from a code-page file
 };
 
 // The whole file as a web page to the descriptor `output`. A reader that closes the pipe
@@ -34,6 +35,7 @@ struct PngRequest {
     std::string path;                 // the image file to write
     long long page = 1;               // the screen after page - 1 Page Downs
     std::optional<std::string> font;  // the font file; none for the system's console font
+    std::optional<int> code_page;     // the font of this code page from a code-page file
 };
 
 // The image of the screen after `page` - 1 Page Downs, as the viewer shows it in the

@@ -1,11 +1,18 @@
+// The viewer's side of the font reader: font files read from disk, the reader's causes as
+// error reports, the one difference from fontconv (an input of no known form is refused),
+// and the same glyphs as fontconv gives for the system's console fonts.
 #include "viewer/render/console_font.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
-#include "console/cp437.h"
 #include "console/text_screen.h"
 #include "console/video_palette.h"
 #include "viewer/render/png_rendition.h"
@@ -13,8 +20,7 @@
 namespace viewer {
 namespace {
 
-// A font whose glyphs all differ, made up here; glyphs 0x00 and 0x20 are both blank, as
-// the table of a console font gives them one character.
+// A font whose glyphs all differ, made up here; 0x00 and 0x20 are both blank.
 std::string bitmap() {
     std::string bytes(4096, '\0');
     for (int b = 1; b < 256; ++b) {
@@ -36,36 +42,8 @@ std::string pixel_array(const std::string& bitmap) {
     return bytes;
 }
 
-std::string little_endian(std::uint32_t value) {
-    std::string bytes;
-    for (int i = 0; i < 4; ++i) bytes += static_cast<char>(value >> (8 * i));
-    return bytes;
-}
-
 std::string psf1(const std::string& glyphs, std::uint8_t mode = 0, std::uint8_t height = 16) {
     return std::string("\x36\x04", 2) + static_cast<char>(mode) + static_cast<char>(height) + glyphs;
-}
-
-std::string psf2(const std::string& glyphs, std::uint32_t count, std::uint32_t flags,
-                 const std::string& table, std::uint32_t width = 8) {
-    return std::string("\x72\xb5\x4a\x86", 4) + little_endian(0) + little_endian(32) +
-           little_endian(flags) + little_endian(count) + little_endian(16) + little_endian(16) +
-           little_endian(width) + glyphs + table;
-}
-
-std::string utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
 }
 
 std::string gzip(const std::string& bytes) {
@@ -82,98 +60,128 @@ std::string gzip(const std::string& bytes) {
     return out;
 }
 
-ConsoleFont font_of(const std::string& bytes) {
-    const FontReading reading = font_from_bytes(bytes);
-    if (const auto* why = std::get_if<std::string>(&reading)) {
-        ADD_FAILURE() << *why;
+class FontFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/ctview-fonts.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string file(const std::string& name, const std::string& bytes) const {
+        const std::string path = (folder_ / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    std::string path(const std::string& name) const { return (folder_ / name).string(); }
+
+private:
+    std::filesystem::path folder_;
+};
+
+LoadedFont loaded(const std::variant<LoadedFont, ErrorStop>& result) {
+    if (const auto* stop = std::get_if<ErrorStop>(&result)) {
+        ADD_FAILURE() << "Error " << stop->number << " " << stop->location;
         return {};
     }
-    return std::get<ConsoleFont>(reading);
+    return std::get<LoadedFont>(result);
 }
 
-// Glyphs stored in the reverse order, with a PSF 2 table that names each one's character.
-std::string reversed_psf2(const std::string& bitmap) {
-    std::string glyphs;
-    std::string table;
-    for (int g = 0; g < 256; ++g) {
-        const int b = 255 - g;
-        glyphs += bitmap.substr(static_cast<std::size_t>(16 * b), 16);
-        // A sequence after 0xFE names no single byte's glyph and must not count.
-        table += utf8(console::cp437_to_unicode(static_cast<std::uint8_t>(b))) + "\xFE" +
-                 utf8(0x41) + utf8(0x301) + "\xFF";
-    }
-    return psf2(glyphs, 256, 1, table);
-}
-
-TEST(ConsoleFont, EveryFormOfOneFontGivesTheSameFontAndImage) {
+TEST_F(FontFiles, EveryFormOfOneFontDrawsTheSameImage) {
     const std::string bits = bitmap();
-    const ConsoleFont expected = font_of(bits);
-    EXPECT_EQ(expected.glyphs[0x41][3], static_cast<std::uint8_t>(0x41 * 7 + 3 * 13 + 48));
-
     console::TextScreen screen;
     for (int b = 0; b < 256; ++b) {
         screen.place_cursor(1 + b / 80, 1 + b % 80);
         screen.write_text(std::string(1, static_cast<char>(b)));
     }
     const FilePalette palette;
+    const ConsoleFont expected = loaded(load_font(file("font.bin", bits))).font;
     const ScreenImage image = screen_image(screen, palette, expected);
-
-    const struct {
-        const char* form;
-        std::string bytes;
-    } forms[] = {
-        {"pixel array", pixel_array(bits)},
-        {"PSF 1", psf1(bits)},
-        {"PSF 1, gzip", gzip(psf1(bits))},
-        {"PSF 2 in another order, with its table", reversed_psf2(bits)},
-        {"PSF 2, gzip", gzip(reversed_psf2(bits))},
-        {"PSF 2 without a table", psf2(bits, 256, 0, "")},
-    };
-    for (const auto& f : forms) {
-        const ConsoleFont font = font_of(f.bytes);
-        EXPECT_TRUE(font == expected) << f.form;
-        EXPECT_TRUE(screen_image(screen, palette, font).rgb == image.rgb) << f.form;
+    for (const auto& [name, bytes] : {std::pair{"font.pix", pixel_array(bits)},
+                                      std::pair{"font.psf.gz", gzip(psf1(bits))}}) {
+        SCOPED_TRACE(name);
+        const ConsoleFont font = loaded(load_font(file(name, bytes))).font;
+        EXPECT_TRUE(font == expected);
+        EXPECT_TRUE(screen_image(screen, palette, font).rgb == image.rgb);
     }
 }
 
-TEST(ConsoleFont, ATableChoosesAmongMoreGlyphs) {
-    std::string glyphs(512 * 16, '\0');
-    glyphs[300 * 16] = '\x81';
-    std::string table;
-    for (int g = 0; g < 512; ++g) {
-        if (g == 300) table += "\x88\x25";  // U+2588, the full block
-        table += "\xFF\xFF";
-    }
-    const ConsoleFont font = font_of(psf1(glyphs + table, 0x03));
-    EXPECT_EQ(font.glyphs[0xDB][0], 0x81);
-    EXPECT_EQ(font.glyphs[0x41][0], 0);
-}
-
-TEST(ConsoleFont, BytesThatHoldNoFont) {
-    std::string not_binary = pixel_array(bitmap());
-    not_binary[100] = 2;
-    std::string damaged = gzip(psf1(bitmap()));
-    damaged[damaged.size() / 2] ^= 0x55;
+TEST_F(FontFiles, RefusedWithAnErrorReport) {
+    const std::string bits = bitmap();
     const struct {
         const char* what;
         std::string bytes;
+        std::string cause;
     } cases[] = {
-        {"empty", ""},
-        {"a byte short of a bitmap", std::string(4095, '\0')},
-        {"a pixel array of other bytes", not_binary},
-        {"PSF 1 of 8 x 14", psf1(std::string(256 * 14, '\0'), 0, 14)},
-        {"PSF 1 cut short", psf1(std::string(4000, '\0'))},
-        {"PSF 1 of 512 glyphs cut short", psf1(bitmap(), 0x01)},
-        {"PSF 2 of 9 x 16", psf2(bitmap(), 256, 0, "", 9)},
-        {"PSF 2 cut short", psf2(bitmap(), 300, 0, "")},
-        {"PSF 2 of too many glyphs", psf2(bitmap(), 0xFFFFFFFF, 0, "")},
-        {"PSF 2 header cut short", std::string("\x72\xb5\x4a\x86\0\0", 6)},
-        {"damaged gzip", damaged},
-        {"gzip cut short", gzip(psf1(bitmap())).substr(0, 40)},
+        // fontconv takes its first 4096 bytes; the viewer wants a font.
+        {"a bitmap with more after it", bits + "more", "keine 8x16-Schrift"},
+        {"a byte short of a bitmap", bits.substr(1), "keine 8x16-Schrift"},
+        {"PSF 1 of 8 x 14", psf1(std::string(256 * 14, '\0'), 0, 14),
+         "PSF mit Zeichen zu 8x14 statt 8x16"},
+        {"PSF 1 cut short", psf1(bits.substr(0, 4000)), "PSF abgeschnitten (4000 von 4096 Bytes)"},
+        {"gzip that unpacks to more than any font", gzip(std::string((16u << 20) + 1, '\0')),
+         "zu gro\xE1 f\x81r eine Schrift (mehr als 16 MiB)"},
+        {"gzip cut short", gzip(psf1(bits)).substr(0, 40), "gzip-Daten abgeschnitten"},
     };
     for (const auto& c : cases) {
-        EXPECT_TRUE(std::holds_alternative<std::string>(font_from_bytes(c.bytes))) << c.what;
+        SCOPED_TRACE(c.what);
+        const std::string font = file("font", c.bytes);
+        const auto result = load_font(font);
+        ASSERT_TRUE(std::holds_alternative<ErrorStop>(result));
+        EXPECT_EQ(std::get<ErrorStop>(result).number, error_no_font);
+        EXPECT_EQ(std::get<ErrorStop>(result).location, "in Schrift " + font + ": " + c.cause);
     }
+    const auto missing = load_font(path("missing.psf"));
+    ASSERT_TRUE(std::holds_alternative<ErrorStop>(missing));
+    EXPECT_EQ(std::get<ErrorStop>(missing).number, error_file_not_found);
+}
+
+TEST(FontRefusalText, ACodePageFileListsWhatItHolds) {
+    fonts::FontRefusal refusal;
+    refusal.cause = fonts::Cause::no_code_page_font;
+    refusal.held = {{850, {{8, 16}, {8, 14}}}, {852, {}}};
+    EXPECT_EQ(font_refusal_text(refusal),
+              "mehrere Codepages, keine davon 437; die Datei enth\x84lt 850 (8x16, 8x14), 852 "
+              "(keine Bildschirmschrift)");
+    refusal.asked_code_page = 437;
+    EXPECT_EQ(font_refusal_text(refusal),
+              "keine 8x16-Schrift der Codepage 437; die Datei enth\x84lt 850 (8x16, 8x14), 852 "
+              "(keine Bildschirmschrift)");
+}
+
+// The console fonts of the system, one of them in code page 437 order, two in others,
+// through fontconv's pixel array and read directly: the same glyph for every byte.
+TEST_F(FontFiles, FontconvAndTheViewerGiveTheSameGlyphs) {
+#ifndef FONTCONV_BINARY
+    GTEST_SKIP() << "fontconv is not built";
+#else
+    const char* const names[] = {"Lat2-Terminus16.psf.gz", "Uni2-VGA16.psf.gz",
+                                 "default8x16.psf.gz"};
+    int compared = 0;
+    for (const char* name : names) {
+        const std::string font = std::string("/usr/share/consolefonts/") + name;
+        if (access(font.c_str(), R_OK) != 0) continue;
+        SCOPED_TRACE(name);
+        const std::string pixels = path("font.pix");
+        const std::string command = std::string(FONTCONV_BINARY) + " '" + font + "' '" + pixels +
+                                    "' 2>/dev/null";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+        const LoadedFont direct = loaded(load_font(font));
+        const LoadedFont through_fontconv = loaded(load_font(pixels));
+        for (int b = 0; b < 256; ++b) {
+            ASSERT_EQ(direct.font.glyphs[b], through_fontconv.font.glyphs[b]) << "byte " << b;
+        }
+        ++compared;
+    }
+    if (compared == 0) GTEST_SKIP() << "no console fonts in /usr/share/consolefonts";
+#endif
+}
+
+TEST(MissingCharactersWarning, CountsThem) {
+    EXPECT_EQ(missing_characters_warning("Lat2.psf.gz", 12),
+              "ctview: Schrift Lat2.psf.gz: 12 Zeichen von Codepage 437 fehlen in der Schrift");
 }
 
 }  // namespace
