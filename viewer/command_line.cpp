@@ -86,7 +86,7 @@ constexpr std::array rules{
                set_font},
     OptionRule{"--vga", "", "mit --html: die Seite in der 8x16-Schrift der Konsole", set_vga},
     OptionRule{"--codepage", "N",
-               "mit --png, --html: aus einer Codepage-Datei deren Schrift f\x81r N",
+               "mit --png, --html: aus Codepage-Dateien die Schrift f\x81r N",
                set_codepage},
 };
 

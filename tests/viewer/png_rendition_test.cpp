@@ -150,10 +150,13 @@ protected:
         return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(root_),
                                                       std::filesystem::directory_iterator()));
     }
+    // The report on the first rows, which a long one fills one after the other.
     std::string report() const {
         std::string text;
-        for (int c = 1; c <= console::screen_columns; ++c) {
-            text += static_cast<char>(console_.screen().cell(1, c).glyph);
+        for (int r = 1; r <= 3; ++r) {
+            for (int c = 1; c <= console::screen_columns; ++c) {
+                text += static_cast<char>(console_.screen().cell(r, c).glyph);
+            }
         }
         return text.substr(0, text.find_last_not_of(' ') + 1);
     }
@@ -178,7 +181,8 @@ TEST_F(PngMode, AnyFailureLeavesTheImageAsItWas) {
         {(root_ / "fehlt.psf").string(), "bild.png",
          "Error 53 in Schrift " + (root_ / "fehlt.psf").string()},
         {(root_ / "kaputt.psf").string(), "bild.png",
-         "Error 13 in Schrift " + (root_ / "kaputt.psf").string() + ": PSF zu kurz"},
+         "Error 13 in Schrift " + (root_ / "kaputt.psf").string() +
+             ": PSF-Kopf abgeschnitten (2 von 4 Bytes)"},
         {root_.string(), "bild.png", "Error 75 in Schrift " + root_.string()},
         {(root_ / "font.bin").string(), "fehlt/bild.png",
          "Error 76 in " + (root_ / "fehlt/bild.png").string()},
