@@ -63,13 +63,16 @@ int check_size_limit() {
 }
 
 // What the file system itself reserves: 0, or the errno, EOPNOTSUPP where it has no way to.
+// On Linux the size stays as it was, so that the file grows only as the array is written:
+// a program killed after the reservation leaves an existing output as it was and a new one
+// empty, not lengthened by zeros.
 int allocate(int fd) {
     const auto size = static_cast<off_t>(pixel_array_size);
 #ifdef __linux__
     // Not posix_fallocate: where the file system cannot reserve, the C library's stand-in
     // reads the file back, which a file open for writing only refuses.
     int result = 0;
-    while ((result = ::fallocate(fd, 0, 0, size)) != 0 && errno == EINTR) {
+    while ((result = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size)) != 0 && errno == EINTR) {
     }
     return result == 0 ? 0 : errno;
 #else
@@ -96,8 +99,8 @@ int extend_with_zeros(int fd, off_t old_size) {
     return 0;
 }
 
-// 0 when the whole array will fit, else the errno. The file may grow (with zero bytes past
-// its old end); its old bytes stay.
+// 0 when the whole array will fit, else the errno. The file keeps its old bytes; it grows
+// (with zero bytes past its old end) only where the file system cannot reserve.
 int reserve_room(int fd, off_t old_size) {
     if (const int error_number = check_size_limit()) {
         return error_number;

@@ -10,7 +10,9 @@
 #     with its old bytes and nothing else in its folder: a full disk, a size limit, a
 #     read-only mount, /dev/full, a link loop, a link into a missing folder.
 #   - A signal during the write leaves the old output or the whole new one, never a part and
-#     never a file of its own.
+#     never a file of its own. SIGKILL, which nothing holds back, right after the room is
+#     reserved leaves an older output as it was and a new one empty: the reservation keeps
+#     the size.
 # Use: fault_fontconv_test.sh BUILD [ROW...]: the rows named, or all. The build runs each
 # row as a test of its own (one for every line "fault NAME ..." below), so that a row this
 # machine cannot run (no private mounts, no ACLs or user attributes, not root) is reported
@@ -67,6 +69,15 @@ private_ext2() {
     truncate -s 256k ext2.img && mkfs.ext2 -q -b 1024 -N 16 -m 0 ext2.img 2>/dev/null ||
         skip_row "no mkfs.ext2"
     mkdir -p out && mount -o loop ext2.img out 2>/dev/null || skip_row "no loop mounts"
+}
+# Runs a command under strace, which kills it with SIGKILL as it starts its first write at
+# an offset, once the room is reserved; the shell's word on the killing goes nowhere.
+killed_after_reservation() {
+    { strace -o trace.log -e trace=fallocate,pwrite64 -e inject=pwrite64:signal=KILL "$@"; } \
+        2>/dev/null
+    local status=$?
+    grep -q '^fallocate(.*= 0$' trace.log || echo "no reservation before the first write"
+    return $status
 }
 # Fills the file system of out/ until `$1` KiB are free.
 fill_to() {
@@ -218,6 +229,18 @@ mkdir out && cp old.bin out/out.bin
 note_before; fontconv font.bin out/out.bin; status=$?; note_after
 SCRIPT
 
+row kill_after_reservation '' <<'SCRIPT'
+mkdir out && cp old.bin out/out.bin
+command -v strace >/dev/null || skip_row "no strace"
+note_before; killed_after_reservation fontconv font.bin out/out.bin; status=$?; note_after
+SCRIPT
+
+row kill_after_reservation_new '' <<'SCRIPT'
+mkdir out
+command -v strace >/dev/null || skip_row "no strace"
+note_before; killed_after_reservation fontconv font.bin out/out.bin; status=$?; note_after
+SCRIPT
+
 row device_full '' <<'SCRIPT'
 mkdir out
 note_before; fontconv font.bin /dev/full; status=$?; note_after
@@ -264,7 +287,7 @@ passed=() skipped=() failed=()
 
 # check_row NAME STATUS MESSAGE BYTES LISTING [SAME_METADATA]: runs the row NAME and checks
 # the status, the one message on the screen ('' for none), out/out.bin ("old", "new" for
-# the pixel array, "none" for missing, "-" unchecked), the folder's listing and, with
+# the pixel array, "none" for missing, "empty", "-" unchecked), the folder's listing and, with
 # SAME_METADATA "same", that out/out.bin is the same file with the same metadata as before.
 # Ends the shell it runs in: as skipped when the row cannot run here, failed on a mismatch.
 check_row() {
@@ -286,6 +309,7 @@ check_row() {
     old) cmp -s bytes.after "$(old_bytes_of "$name")" || e2e_fail "$name: the old bytes are gone" ;;
     new) cmp -s bytes.after expected.bin || e2e_fail "$name: out.bin is not the pixel array" ;;
     none) [[ ! -e bytes.after ]] || e2e_fail "$name: out.bin was made" ;;
+    empty) [[ -e bytes.after && ! -s bytes.after ]] || e2e_fail "$name: out.bin is not empty" ;;
     esac
     if [[ $metadata == same ]]; then
         e2e_expect_equal "$name: the file and its metadata" "$(cat metadata.before)" \
@@ -340,6 +364,8 @@ fault size_limit 1 'Ausgabedatei "out/out.bin": Datei zu groß' old 'out.bin ' s
 fault size_limit_new 1 'Ausgabedatei "out/out.bin": Datei zu groß' none ''
 fault read_only_mount 1 'Ausgabedatei "out/out.bin": Dateisystem nur lesbar' \
     old 'out.bin ' same
+fault kill_after_reservation 137 '' old 'out.bin ' same
+fault kill_after_reservation_new 137 '' empty 'out.bin '
 fault device_full 1 'Ausgabedatei "/dev/full": kein Platz mehr auf dem Gerät' none ''
 fault standard_output_full 1 'Standardausgabe: kein Platz mehr auf dem Gerät' none ''
 fault signal_TERM 0 '' - ''
