@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The manual pages in both languages: all four pass mandoc's and man's checks without a single
 # message, and every key, option and environment variable that `ctview --help` and
-# `fontconv --help` name stands in the English and in the German page of that program; and
-# what the pages say the name search does with hidden files holds.
+# `fontconv --help` name stands in the English and in the German page of that program; the
+# German pages have the English pages' sections and paragraphs; and what the pages say the
+# name search does with hidden files holds.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -122,6 +123,27 @@ for program in ctview fontconv; do
         in_section "$(section "$german" UMGEBUNG)" "$variable" "the UMGEBUNG of man/de/$program.1"
     done < <(help_entries "$help" "Umgebung:" | sed 's/ .*//')
 done
+# The German pages say what the English ones say: the same sections, each with the same
+# paragraphs, tagged paragraphs and examples in the same order.
+# page_outline PAGE: one line per section, its English or German heading, a tab, and its
+# paragraph macros in order.
+page_outline() {
+    awk '/^\.SH/ { if (heading != "") print heading "\t" line; heading = $0; line = "" }
+         /^\.(SS|TP|IP|PP|EX)( |$)/ { line = line " " substr($1, 2) }
+         END { print heading "\t" line }' "$1"
+}
+for program in ctview fontconv; do
+    # The first section whose macros differ, named by its English heading.
+    differing=$(paste <(page_outline "$source_dir/man/$program.1") \
+                      <(page_outline "$source_dir/man/de/$program.1" | cut -f 2) |
+                awk -F '\t' '$2 != $3 { print $1; exit }')
+    [[ -z $differing ]] ||
+        e2e_fail "man/de/$program.1 is not in step with man/$program.1 in $differing"
+    e2e_expect_equal "sections of man/de/$program.1" \
+        "$(grep -c '^\.SH' "$source_dir/man/$program.1")" \
+        "$(grep -c '^\.SH' "$source_dir/man/de/$program.1")"
+done
+
 # What the pages say of hidden files holds: they match like any other, by wildcards too
 # (a wildcard that finds a file ends in error 64, one that finds none in the usage text),
 # and count as the file of a folder; their leading "." keeps ".txt" off the name.
