@@ -41,8 +41,10 @@ public:
     virtual ~Console() = default;
 
     virtual void set_colours(int foreground, int background) = 0;
-    // Changes the foreground only; the background keeps its value.
+    // Changes the foreground only; the background keeps its value. Both end a highlight.
     virtual void set_foreground(int foreground) = 0;
+    // While on, what is written shows with foreground and background swapped.
+    virtual void set_highlight(bool on) = 0;
     // Ends the line phase: from here on a terminal shows the screen whole, in a screen of
     // its own, and reads keys as they are pressed. Once only; later calls do nothing.
     virtual void start_full_screen() = 0;
@@ -63,6 +65,20 @@ public:
     virtual int page_rows() const = 0;
     // A quiet line below the page where the window has a row to spare (code page 437).
     virtual void show_status(std::string_view text) = 0;
+    // Whether the window has that row, so that the status text is seen.
+    virtual bool status_row_shown() const = 0;
+    // Shows the cursor at `row` (page_rows() + 1: the status row) and `column`, where text
+    // is being typed, until hide_typing_cursor().
+    virtual void show_typing_cursor(int row, int column) = 0;
+    virtual void hide_typing_cursor() = 0;
+
+    // A task that may take a while: from begin_task() to end_task(), Ctrl-C is a key (the
+    // byte 3) that task_stopped() takes, rather than the end of the program.
+    virtual void begin_task() = 0;
+    virtual void end_task() = 0;
+    // Shows the screen as it is now, and answers whether Esc or Ctrl-C has been pressed
+    // since the task began (taking that key); other keys wait for the next wait_key().
+    virtual bool task_stopped() = 0;
 
     // DAC index that attribute 1..15 shows, read from the attribute palette registers.
     virtual int dac_index(int attribute) = 0;

@@ -10,6 +10,17 @@ void EmulatedConsole::set_foreground(int foreground) {
     screen_.set_attribute(make_attribute(foreground, background_of(screen_.attribute())));
 }
 
+void EmulatedConsole::set_highlight(bool on) {
+    const auto plain = static_cast<std::uint8_t>(screen_.attribute() & ~highlight_bit);
+    screen_.set_attribute(on ? static_cast<std::uint8_t>(plain | highlight_bit) : plain);
+}
+
+bool ModelConsole::task_stopped() {
+    if (stops_ == 0) return false;
+    --stops_;
+    return true;
+}
+
 std::string ModelConsole::wait_key() {
     ++keys_waited_;
     if (keys_.empty()) return "\x1b";

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
+#include "console/cursor_moves.h"
 #include "console/text_screen.h"
 #include "console/video_palette.h"
 
@@ -19,6 +21,7 @@ class EmulatedConsole : public Console {
 public:
     void set_colours(int foreground, int background) override;
     void set_foreground(int foreground) override;
+    void set_highlight(bool on) override;
     // The model has no line phase: every write lands on the screen.
     void start_full_screen() override {}
     void clear_screen() override { screen_.clear(); }
@@ -28,6 +31,13 @@ public:
     int cursor_column() const override { return screen_.cursor_column(); }
     int page_rows() const override { return screen_.rows(); }
     void show_status(std::string_view text) override { status_ = text; }
+    // Without a window there is no status row, and no key stops a task.
+    bool status_row_shown() const override { return false; }
+    void begin_task() override {}
+    void end_task() override {}
+    bool task_stopped() override { return false; }
+    void show_typing_cursor(int row, int column) override { shown_cursor_ = {row, column}; }
+    void hide_typing_cursor() override { shown_cursor_.reset(); }
 
     int dac_index(int attribute) override { return palette_.dac_index(attribute); }
     Rgb6 read_dac(int index) override { return palette_.dac_entry(index); }
@@ -36,6 +46,8 @@ public:
     }
 
     const std::string& status() const { return status_; }
+    // The cursor where text is typed, when it is shown.
+    const std::optional<CursorPlace>& shown_cursor() const { return shown_cursor_; }
     const TextScreen& screen() const { return screen_; }
     TextScreen& screen() { return screen_; }
     const VideoPalette& palette() const { return palette_; }
@@ -45,6 +57,7 @@ private:
     TextScreen screen_;
     VideoPalette palette_;
     std::string status_;
+    std::optional<CursorPlace> shown_cursor_;
 };
 
 class ModelConsole : public EmulatedConsole {
@@ -55,12 +68,23 @@ public:
     std::string wait_key() override;
     // Every write lands on the emulated screen, wherever a terminal would send it.
     void set_line_output(LineOutput) override {}
+    void begin_task() override { ++tasks_begun_; }
+    void end_task() override { ++tasks_ended_; }
+    // True once for each stop_task() scripted before.
+    bool task_stopped() override;
+    bool status_row_shown() const override { return status_row_shown_; }
 
     // Appends keys to the script, each in the keyboard's byte form.
     void press(std::string key) { keys_.push_back({std::move(key), 0}); }
     // Appends a change of the window to `rows` page rows to the script.
     void resize_to(int rows) { keys_.push_back({"", rows}); }
+    // The next task, and the one after for each further call, is stopped at its first look.
+    void stop_task() { ++stops_; }
+    // Whether the window shows the status row.
+    void set_status_row_shown(bool shown) { status_row_shown_ = shown; }
     std::size_t keys_waited() const { return keys_waited_; }
+    int tasks_begun() const { return tasks_begun_; }
+    int tasks_ended() const { return tasks_ended_; }
     std::size_t keys_left() const { return keys_.size(); }
 
 private:
@@ -70,6 +94,10 @@ private:
     };
     std::deque<ScriptStep> keys_;
     std::size_t keys_waited_ = 0;
+    bool status_row_shown_ = false;
+    int stops_ = 0;
+    int tasks_begun_ = 0;
+    int tasks_ended_ = 0;
 };
 
 }  // namespace console

@@ -67,7 +67,7 @@ void fill_status_row(std::string_view status, ColourMode mode, Frame& frame) {
 }  // namespace
 
 Frame make_frame(const TextScreen& screen, const VideoPalette& palette, ColourMode mode,
-                 TerminalSize size, std::string_view status) {
+                 TerminalSize size, std::string_view status, std::optional<CursorPlace> cursor) {
     Frame frame;
     frame.size = size;
     frame.page_fits = page_fits(screen, size);
@@ -83,16 +83,22 @@ Frame make_frame(const TextScreen& screen, const VideoPalette& palette, ColourMo
     for (int row = 1; row <= frame.page_rows; ++row) {
         for (int column = 1; column <= screen_columns; ++column) {
             const Cell& cell = screen.cell(row, column);
-            frame.cells[index_of(row, column)] = ShownCell{
+            ShownCell shown{
                 cell.glyph,
                 colours[static_cast<std::size_t>(foreground_of(cell.attribute))],
                 colours[static_cast<std::size_t>(background_of(cell.attribute))],
             };
+            if (is_highlight(cell.attribute)) std::swap(shown.foreground, shown.background);
+            frame.cells[index_of(row, column)] = shown;
         }
     }
     if (!status.empty() && size.rows > frame.page_rows) {
         frame.rows = frame.page_rows + 1;
         fill_status_row(status, mode, frame);
+    }
+    if (cursor && frame.page_fits && cursor->row >= 1 && cursor->row <= frame.rows &&
+        cursor->column >= 1 && cursor->column <= screen_columns) {
+        frame.cursor = cursor;
     }
     return frame;
 }
@@ -105,8 +111,20 @@ std::string Presenter::present(const Frame& next) {
     } else if (next.page_fits) {
         draw_changes(next, out);
     }
+    show_cursor(next, out);
     shown_ = next;
     return out;
+}
+
+// The cursor is hidden but where text is typed; a repaint leaves it hidden.
+void Presenter::show_cursor(const Frame& next, std::string& out) {
+    const bool was_shown = shown_ && shown_->cursor;
+    if (next.cursor) {
+        move_pen(pen_, *next.cursor, out);
+        if (!was_shown) out += "\x1b[?25h";
+    } else if (was_shown) {
+        out += "\x1b[?25l";
+    }
 }
 
 // Clears with the terminal's own colours, so that the part of a larger window outside the

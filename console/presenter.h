@@ -53,12 +53,16 @@ struct Frame {
     int page_rows = screen_rows;  // the text mode's rows
     int rows = screen_rows;       // page_rows, and one more for a status row below them
     std::array<ShownCell, (screen_rows + 1) * screen_columns> cells{};
+    // Where the cursor shows, while text is typed; hidden otherwise.
+    std::optional<CursorPlace> cursor;
 };
 
 // The screen as it shows in a window of `size`; with a `status` text, in a quiet grey in
-// the row below the page where the window has one to spare.
+// the row below the page where the window has one to spare; with the `cursor` shown there
+// (a row past the page is the status row's).
 Frame make_frame(const TextScreen& screen, const VideoPalette& palette, ColourMode mode,
-                 TerminalSize size, std::string_view status = {});
+                 TerminalSize size, std::string_view status = {},
+                 std::optional<CursorPlace> cursor = std::nullopt);
 
 class Presenter {
 public:
@@ -77,6 +81,7 @@ private:
     };
 
     void draw_changes(const Frame& next, std::string& out);
+    void show_cursor(const Frame& next, std::string& out);
     // With `shown` none, or for the rows `not_known`, every cell is drawn.
     void draw_cells(const Frame& next, const Frame* shown, Rows not_known, Pen& pen,
                     std::string& out);

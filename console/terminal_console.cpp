@@ -69,6 +69,42 @@ std::string TerminalConsole::wait_key() {
     }
 }
 
+bool TerminalConsole::status_row_shown() const {
+    return phase_ == Phase::full_screen && size_.rows > screen().rows();
+}
+
+void TerminalConsole::begin_task() { set_interrupt_key(true); }
+
+void TerminalConsole::end_task() { set_interrupt_key(false); }
+
+// Takes what has been typed so far without waiting; an Esc still waits for the rest of a
+// sequence as long as it would for a key.
+bool TerminalConsole::task_stopped() {
+    if (phase_ != Phase::full_screen) return false;
+    present();
+    key_waiting();
+    for (auto& key : decoder_.expire(KeyClock::now())) keys_.push_back(std::move(key));
+    const auto stop = std::find_if(keys_.begin(), keys_.end(), [](const std::string& key) {
+        return key == "\x1b" || key == "\x03";
+    });
+    if (stop == keys_.end()) return false;
+    keys_.erase(keys_.begin(), stop + 1);
+    return true;
+}
+
+// Without ISIG, Ctrl-C reaches the program as the byte 3; the undo that a signal runs
+// puts back the modes found at start, as ever.
+void TerminalConsole::set_interrupt_key(bool on) {
+    if (phase_ != Phase::full_screen || !undo_.found_modes) return;
+    termios modes = raw_modes(*undo_.found_modes);
+    if (on) modes.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+    undo_.raw_modes = modes;
+    signals_.arm(undo_);
+    if (!apply_modes(files_.keys, modes)) {
+        throw TerminalError(system_error("cannot set the terminal's modes"));
+    }
+}
+
 void TerminalConsole::close() {
     if (phase_ == Phase::closed) return;
     phase_ = Phase::closed;
@@ -181,7 +217,7 @@ void TerminalConsole::show_cursor_after_key() {
 void TerminalConsole::present() {
     if (phase_ != Phase::full_screen) return;
     const std::string bytes =
-        presenter_.present(make_frame(screen(), palette(), mode_, size_, status()));
+        presenter_.present(make_frame(screen(), palette(), mode_, size_, status(), shown_cursor()));
     if (!bytes.empty()) write_out(files_.screen, bytes);
 }
 

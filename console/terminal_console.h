@@ -41,6 +41,10 @@ public:
     void end_line() override;
     std::string wait_key() override;
     void set_line_output(LineOutput output) override { line_output_ = output; }
+    bool status_row_shown() const override;
+    void begin_task() override;
+    void end_task() override;
+    bool task_stopped() override;
 
     // Leaves the terminal as it was found; a line left unfinished by the line phase is
     // ended. Runs once.
@@ -53,6 +57,7 @@ private:
     int line_fd();
     void send_line_bytes(const std::string& bytes);
     void enter_raw_mode();
+    void set_interrupt_key(bool on);
     void leave_raw_mode();
     void hide_cursor_for_key();
     void show_cursor_after_key();

@@ -3,7 +3,7 @@
 // state, no I/O.
 //
 // Coordinates are 1-based. An attribute holds the foreground in bits 0..3 and the
-// background in bits 4..6.
+// background in bits 4..6; bit 7 marks a highlight, shown with the two swapped.
 #pragma once
 
 #include <array>
@@ -26,6 +26,8 @@ inline constexpr std::uint8_t make_attribute(int foreground, int background) {
 }
 inline constexpr int foreground_of(std::uint8_t attribute) { return attribute & 0x0F; }
 inline constexpr int background_of(std::uint8_t attribute) { return (attribute >> 4) & 0x07; }
+inline constexpr std::uint8_t highlight_bit = 0x80;
+inline constexpr bool is_highlight(std::uint8_t attribute) { return (attribute & highlight_bit) != 0; }
 
 // Whether a text of `length` bytes, written with the next byte going to `column`, starts
 // on a new row: it does not fit the rest of the row but fits a whole one. `column` may be

@@ -4,6 +4,7 @@
 // chosen by the input's size, so moves by a few rows and the status row are presented too;
 // then renders the file as text for other programs, each line into a buffer of exactly the
 // size the rendition promises. The loader's fast reservation must agree with the grammar's.
+// Last, it searches the file for a text made of its own first bytes.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -17,6 +18,7 @@
 #include "viewer/colour_slots.h"
 #include "viewer/file/loader.h"
 #include "viewer/grammar/colour_codes.h"
+#include "viewer/page_search.h"
 #include "viewer/palette_panel.h"
 #include "viewer/render/filter_rendition.h"
 #include "viewer/render/html_rendition.h"
@@ -146,6 +148,35 @@ void reserved_as_the_grammar_reads(const viewer::LineStore& lines,
     }
 }
 
+// A search for a text taken from the file's first bytes: every match it reports lies within
+// the line's visible characters, the pieces of the search agree with one line at a time,
+// and the page draws with the matches highlighted.
+void search_for_its_own_bytes(const std::string& bytes, const viewer::LineStore& lines,
+                              const viewer::SlotTable& slots, console::ModelConsole& console) {
+    const auto& glyphs = viewer::cp437_glyphs();
+    const std::size_t length = 1 + bytes.size() % 4;
+    const viewer::LineMatcher matcher(
+        viewer::typed_text(std::string_view(bytes).substr(0, length), glyphs), glyphs);
+    viewer::LineNumber first = 0;
+    for (viewer::LineNumber i = 1; i <= lines.count(); ++i) {
+        const std::string_view line = lines.line(i);
+        const bool found = matcher.matches(line);
+        if (found != matcher.matches(line, lines.is_marked(i))) __builtin_trap();
+        const auto ranges = matcher.matches_in(line);
+        if (found != !ranges.empty()) __builtin_trap();
+        for (const auto& range : ranges) {
+            if (range.first + range.length > line.size()) __builtin_trap();
+        }
+        if (found && first == 0) first = i;
+    }
+    viewer::SearchProgress progress;
+    const auto found = viewer::find_line(lines, matcher, 1, viewer::SearchDirection::forward, progress);
+    if (found.value_or(0) != first) __builtin_trap();
+    console.set_foreground(15);
+    viewer::draw_page(lines, slots, std::max<viewer::LineNumber>(1, first), console,
+                      [&](std::string_view line) { return matcher.matches_in(line); });
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -169,6 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     draw_pages(lines, slots, console, window, size % 16 == 0);
     move_around(lines.count(), window.page_rows);
     render_as_text(lines, slots, assignment.palette);
+    search_for_its_own_bytes(bytes, lines, slots, console);
     viewer::restore_palette(saved, console);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "console/cp437.h"
 #include "console/write_all.h"
 #include "viewer/command_line.h"
+#include "viewer/key_help.h"
 
 #ifndef CTVIEW_VERSION
 #error "CTVIEW_VERSION names the project's version"
@@ -30,16 +31,8 @@ constexpr std::string_view description =
     "wie die Standardeingabe gelesen. In einem Fenster von 20 bis 24 Zeilen sind die\n"
     "Seiten so hoch wie das Fenster.\n"
     "\n"
-    "Tasten:\n"
-    "  Pfeil auf, ab      eine Zeile zur\x81""ck, weiter\n"
-    "  Mausrad            wie Pfeil auf, ab, wo das Terminal es meldet\n"
-    "  Bild auf, ab       eine Seite zur\x81""ck, weiter\n"
-    "  Pos1, Ende         erste, letzte Seite\n"
-    "  P, p               Palette der benutzten Farben (jede Taste schlie\xE1""t sie)\n"
-    "  Strg-L             Bild neu zeichnen\n"
-    "  Strg-Z             anhalten; fg zeigt die Seite wieder\n"
-    "  Strg-C             sofort beenden, mit Status 130\n"
-    "  Esc, q, Q          beenden\n"
+    "Tasten:\n";
+constexpr std::string_view description_after_keys =
     "\n"
     "Filter: Ist die Standardausgabe kein Terminal, schreibt ctview die ganze Datei\n"
     "als UTF-8-Text mit Farbcodes dorthin, etwa f\x81""r less -R; mit NO_COLOR ohne\n"
@@ -73,10 +66,19 @@ std::string option_line(const OptionRule& rule) {
     return line + std::string(rule.help) + "\n";
 }
 
+// "  Pos1, Ende; g, G; <, >    erste, letzte Seite" with the meanings lined up.
+std::string key_line(const KeyHelp& help) {
+    std::string line = "  " + std::string(help.keys);
+    line.resize(2 + key_help_width + 2, ' ');
+    return line + std::string(help.meaning) + "\n";
+}
+
 }  // namespace
 
 std::string help_text() {
     std::string text(description);
+    for (const KeyHelp& help : key_help()) text += key_line(help);
+    text += description_after_keys;
     for (const OptionRule& rule : option_rules()) text += option_line(rule);
     text += option_line({"--", "", "beendet die Optionen, f\x81r Namen, die mit - beginnen", nullptr});
     return text;

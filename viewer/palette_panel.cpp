@@ -33,8 +33,12 @@ void draw_slot_row(const SlotTable& slots, int slot, console::Console& console) 
 
 }  // namespace
 
-void show_palette_panel(const SlotTable& slots, console::Console& console) {
+void draw_palette_panel(const SlotTable& slots, console::Console& console) {
     for (int slot = 1; slot <= slot_count; ++slot) draw_slot_row(slots, slot, console);
+}
+
+void show_palette_panel(const SlotTable& slots, console::Console& console) {
+    draw_palette_panel(slots, console);
     // Any key closes the panel; which one does not matter.
     console.wait_key();
 }

@@ -11,6 +11,9 @@
 
 namespace viewer {
 
+// Draws the 15 slot rows.
+void draw_palette_panel(const SlotTable& slots, console::Console& console);
+
 // Draws the 15 slot rows and waits for one key, which is not passed on.
 void show_palette_panel(const SlotTable& slots, console::Console& console);
 

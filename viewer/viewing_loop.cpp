@@ -1,8 +1,13 @@
 #include "viewer/viewing_loop.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "console/cp437.h"
+#include "viewer/help_screen.h"
+#include "viewer/last_row.h"
+#include "viewer/page_search.h"
 #include "viewer/palette_panel.h"
 #include "viewer/render/page_renderer.h"
 
@@ -40,17 +45,33 @@ struct KeyRow {
 // Extended keys are the byte 0 and the scan code, hence the literals with their length.
 constexpr KeyRow key_table[] = {
     {"\x1b"sv, KeyAction::leave},
-    // Today's habit next to the old one.
+    // Today's habits next to the old keys.
     {"q"sv, KeyAction::leave},
     {"Q"sv, KeyAction::leave},
     {"\0H"sv, KeyAction::line_up},
+    {"k"sv, KeyAction::line_up},
     {"\0P"sv, KeyAction::line_down},
+    {"j"sv, KeyAction::line_down},
     {"\0I"sv, KeyAction::page_up},
+    {"b"sv, KeyAction::page_up},
     {"\0Q"sv, KeyAction::page_down},
+    {" "sv, KeyAction::page_down},
     {"\0G"sv, KeyAction::first_page},
+    {"g"sv, KeyAction::first_page},
+    {"<"sv, KeyAction::first_page},
     {"\0O"sv, KeyAction::last_page},
+    {"G"sv, KeyAction::last_page},
+    {">"sv, KeyAction::last_page},
     {"p"sv, KeyAction::palette_panel},
     {"P"sv, KeyAction::palette_panel},
+    {"h"sv, KeyAction::help_screen},
+    {"="sv, KeyAction::show_position},
+    {"/"sv, KeyAction::search_forward},
+    {"?"sv, KeyAction::search_backward},
+    {"n"sv, KeyAction::search_again},
+    {"N"sv, KeyAction::search_reversed},
+    {"%"sv, KeyAction::percent},
+    {":"sv, KeyAction::file_command},
 };
 
 // The top line that puts the file's last line in the last row.
@@ -68,15 +89,11 @@ LineNumber moved(LineNumber top, LineNumber count, KeyAction action, int rows) {
             return count > page ? last : top;
         case KeyAction::first_page: return 1;
         case KeyAction::last_page: return count > page ? last : top;
-        case KeyAction::none:
-        case KeyAction::leave:
-        case KeyAction::palette_panel: return top;
+        default: return top;
     }
-    return top;
 }
 
-// The arrows are the glyphs of the bytes 0x18 and 0x19.
-constexpr std::string_view status_keys = "Esc/q Ende  P Palette  \x18\x19 bl\x84ttern";
+constexpr std::string_view status_keys = "Esc/q Ende  h Hilfe  P Palette";
 constexpr std::size_t status_margin = 2;
 
 std::string shown_lines(LineNumber top, LineNumber count, int rows) {
@@ -84,6 +101,167 @@ std::string shown_lines(LineNumber top, LineNumber count, int rows) {
     const LineNumber last = std::min<LineNumber>(top + rows - 1, count);
     return "Zeilen " + std::to_string(top) + "-" + std::to_string(last) + " von " +
            std::to_string(count);
+}
+
+// A number that goes on growing would overflow; past this one, more digits change nothing.
+constexpr LineNumber largest_number = 999'999'999'999'999;
+
+bool is_digit(std::string_view key) { return key.size() == 1 && key[0] >= '0' && key[0] <= '9'; }
+
+// What covers the page until a key closes it.
+enum class Cover { none, palette_panel, help_screen };
+
+// What the loop keeps from one frame to the next.
+struct LoopState {
+    LineNumber top = 1;
+    std::optional<LineNumber> number;  // digits typed before g, G or %, shown as typed
+    bool file_command = false;         // ":" typed, "n" or "p" to follow
+    Cover cover = Cover::none;
+    std::string message;  // shown in the last row until the next key
+    SearchMemory search;
+};
+
+class ViewingLoop {
+public:
+    ViewingLoop(const LineStore& lines, const SlotTable& slots, console::Console& console,
+                std::string_view name)
+        : lines_(lines), slots_(slots), console_(console), name_(name) {}
+
+    void run();
+
+private:
+    int rows() const { return console_.page_rows(); }
+    void draw_frame();
+    void draw_page_only();
+    // False once the key leaves the loop.
+    bool act(const std::string& key);
+    bool act_on(KeyAction action);
+    void search(SearchDirection direction, std::string text);
+    void search_again(bool reversed);
+
+    const LineStore& lines_;
+    const SlotTable& slots_;
+    console::Console& console_;
+    std::string_view name_;
+    LoopState state_;
+};
+
+void ViewingLoop::run() {
+    console_.start_full_screen();
+    console_.set_colours(15, 0);
+    console_.clear_screen();
+    for (;;) {
+        draw_frame();
+        const std::string key = console_.wait_key();
+        if (!act(key)) return;
+    }
+}
+
+void ViewingLoop::draw_page_only() {
+    const LineNumber count = lines_.count();
+    state_.top = clamp_top_line(state_.top, count, rows());
+    console_.show_status(status_line(name_, state_.top, count, rows()));
+    console_.set_foreground(15);
+    LineHighlights highlights;
+    if (const auto& shown = state_.search.shown) {
+        highlights = [&shown](std::string_view line) { return shown->matches_in(line); };
+    }
+    draw_page(lines_, slots_, state_.top, console_, highlights);
+}
+
+void ViewingLoop::draw_frame() {
+    draw_page_only();
+    if (state_.cover == Cover::palette_panel) draw_palette_panel(slots_, console_);
+    if (state_.cover == Cover::help_screen) draw_help_screen(console_);
+    if (!state_.message.empty()) show_last_row(state_.message, console_);
+}
+
+bool ViewingLoop::act(const std::string& key) {
+    // A change of the window is no key: whatever shows is drawn again for its new height.
+    if (key.empty()) return true;
+    state_.message.clear();
+    // The key that closes a cover does nothing else.
+    if (state_.cover != Cover::none) {
+        state_.cover = Cover::none;
+        return true;
+    }
+    if (is_digit(key)) {
+        const LineNumber digit = key[0] - '0';
+        state_.number = std::min(largest_number, state_.number.value_or(0) * 10 + digit);
+        state_.message = std::to_string(*state_.number);
+        return true;
+    }
+    const std::optional<LineNumber> number = std::exchange(state_.number, std::nullopt);
+    const bool file_command = std::exchange(state_.file_command, false);
+    const KeyAction action = key_action(key);
+    // Esc after digits forgets them and stays.
+    if (number && action == KeyAction::leave && key == "\x1b") return true;
+    if (number && (key == "g" || key == "G" || key == "%")) {
+        state_.top = numbered_top_line(state_.top, lines_.count(), key, *number, rows());
+        return true;
+    }
+    if (file_command && (key == "n" || key == "p")) return true;
+    return act_on(action);
+}
+
+bool ViewingLoop::act_on(KeyAction action) {
+    switch (action) {
+        case KeyAction::leave: return false;
+        case KeyAction::palette_panel: state_.cover = Cover::palette_panel; break;
+        case KeyAction::help_screen: state_.cover = Cover::help_screen; break;
+        case KeyAction::show_position:
+            state_.message = position_text(name_, state_.top, lines_.count(), rows());
+            break;
+        case KeyAction::file_command:
+            state_.file_command = true;
+            state_.message = ":";
+            break;
+        case KeyAction::search_forward:
+        case KeyAction::search_backward: {
+            const bool forward = action == KeyAction::search_forward;
+            const auto text = read_search_text(forward ? '/' : '?', console_,
+                                               [this] { draw_frame(); });
+            if (text) {
+                search(forward ? SearchDirection::forward : SearchDirection::backward, *text);
+            }
+            break;
+        }
+        case KeyAction::search_again: search_again(false); break;
+        case KeyAction::search_reversed: search_again(true); break;
+        default: state_.top = moved(state_.top, lines_.count(), action, rows()); break;
+    }
+    return true;
+}
+
+void ViewingLoop::search_again(bool reversed) {
+    if (state_.search.text.empty()) return;
+    SearchDirection direction = state_.search.direction;
+    if (reversed) {
+        direction = direction == SearchDirection::forward ? SearchDirection::backward
+                                                          : SearchDirection::forward;
+    }
+    const SearchDirection kept = state_.search.direction;
+    search(direction, state_.search.text);
+    state_.search.direction = kept;
+}
+
+// An empty text repeats the last search in the direction just asked for.
+void ViewingLoop::search(SearchDirection direction, std::string text) {
+    if (text.empty()) text = state_.search.text;
+    if (text.empty()) return;
+    LineMatcher matcher(typed_text(text, cp437_glyphs()), cp437_glyphs());
+    const LineNumber from = search_start(state_.search, direction, state_.top, rows());
+    const SearchOutcome outcome = run_search(lines_, matcher, from, direction, console_);
+    if (outcome.end == SearchEnd::stopped) return;
+    state_.search.text = text;
+    state_.search.direction = direction;
+    state_.search.shown = std::move(matcher);
+    if (outcome.end == SearchEnd::not_found) {
+        state_.message = "Nicht gefunden: " + text;
+        return;
+    }
+    state_.search.last_match = outcome.line;
+    state_.top = clamp_top_line(outcome.line, lines_.count(), rows());
 }
 
 }  // namespace
@@ -101,6 +279,25 @@ LineNumber move_top_line(LineNumber top, LineNumber count, std::string_view key,
 
 LineNumber clamp_top_line(LineNumber top, LineNumber count, int rows) {
     return std::clamp<LineNumber>(top, 1, std::max<LineNumber>(1, last_top_line(count, rows)));
+}
+
+LineNumber numbered_top_line(LineNumber top, LineNumber count, std::string_view key,
+                             LineNumber number, int rows) {
+    if (key == "g" || key == "G") return clamp_top_line(number, count, rows);
+    if (key == "%") {
+        // A share of the lines: 50% of 1000 lines is line 500; the product cannot overflow,
+        // the number being held below 10^15 and a percentage above 100 being taken as 100.
+        const LineNumber share = std::min<LineNumber>(number, 100);
+        const long double line = static_cast<long double>(count) * share / 100;
+        return clamp_top_line(static_cast<LineNumber>(line), count, rows);
+    }
+    return top;
+}
+
+std::string position_text(std::string_view name, LineNumber top, LineNumber count, int rows) {
+    std::string text = console::cp437_from_utf8(name);
+    if (!text.empty()) text += "  ";
+    return text + shown_lines(top, count, rows);
 }
 
 // The lines shown come first, then the keys, then as much of the name as fits.
@@ -122,26 +319,7 @@ std::string status_line(std::string_view name, LineNumber top, LineNumber count,
 
 void run_viewing_loop(const LineStore& lines, const SlotTable& slots, console::Console& console,
                       std::string_view name) {
-    const LineNumber count = lines.count();
-    LineNumber top = 1;
-    console.start_full_screen();
-    console.set_colours(15, 0);
-    console.clear_screen();
-    for (;;) {
-        const int rows = console.page_rows();
-        top = clamp_top_line(top, count, rows);
-        console.show_status(status_line(name, top, count, rows));
-        console.set_foreground(15);
-        draw_page(lines, slots, top, console);
-        const std::string key = console.wait_key();
-        const KeyAction action = key_action(key);
-        if (action == KeyAction::leave) return;
-        if (action == KeyAction::palette_panel) {
-            show_palette_panel(slots, console);
-        } else {
-            top = moved(top, count, action, rows);
-        }
-    }
+    ViewingLoop(lines, slots, console, name).run();
 }
 
 void show_page(const LineStore& lines, const SlotTable& slots, long long page,

@@ -1,7 +1,11 @@
 // The viewing loop: a page per frame, one key per frame, until Esc (or q).
 //
 // Keys are compared as whole texts: "P" (the byte 80) opens the panel, while Down is the
-// two bytes 0, 80.
+// two bytes 0, 80. Beside the old keys are those a pager's users type first: Space and b,
+// j and k, g and G with a line number before them, a search with "/" and "?", a help
+// screen. A panel or the help screen stays over the page until a key closes it; a change
+// of the window draws both anew. A message in the last row stays until the next key,
+// which then acts as ever.
 #pragma once
 
 #include <string>
@@ -24,6 +28,14 @@ enum class KeyAction {
     first_page,
     last_page,
     palette_panel,
+    help_screen,
+    show_position,  // "=": the file and the lines shown, in the last row
+    search_forward,
+    search_backward,
+    search_again,     // "n": the last search in its own direction
+    search_reversed,  // "N": in the other
+    percent,          // after a number: that share of the file's lines
+    file_command,     // ":", before "n" or "p"
 };
 
 // What a key (its whole text) does; keys outside the table do nothing.
@@ -37,6 +49,14 @@ LineNumber move_top_line(LineNumber top, LineNumber count, std::string_view key,
 
 // `top` brought within 1..max(1, count - (rows - 1)), as after the page's height changed.
 LineNumber clamp_top_line(LineNumber top, LineNumber count, int rows);
+
+// The top line after a number typed before `key` ("g" or "G": that line; "%": that share
+// of the lines), limited as End limits it; `top` itself for any other key.
+LineNumber numbered_top_line(LineNumber top, LineNumber count, std::string_view key,
+                             LineNumber number, int rows = console::screen_rows);
+
+// What "=" shows: the file's name and the lines on the page of how many, code page 437.
+std::string position_text(std::string_view name, LineNumber top, LineNumber count, int rows);
 
 // The status row below the page: the file's name (its end, where it is long), the lines
 // the page shows of how many, and the keys; at most one row wide, code page 437.

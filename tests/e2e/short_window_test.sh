@@ -60,7 +60,7 @@ resize 80 30
 e2e_wait_for 'Zeilen 76-100 von 100'
 expect_row 1 '  Zeile 76'
 expect_row 25 '  Zeile 100'
-expect_row 26 '  hundert.txt  Zeilen 76-100 von 100  Esc/q Ende  P Palette  ↑↓ blättern'
+expect_row 26 '  hundert.txt  Zeilen 76-100 von 100  Esc/q Ende  h Hilfe  P Palette'
 expect_colour 26 3 '5;248'
 press Home 'Zeile 1'
 e2e_wait_for 'Zeilen 1-25 von 100'

@@ -153,8 +153,9 @@ TEST(HelpText, ListsEveryOptionAndFitsTheScreen) {
 TEST(HelpText, ListsEveryKeyOfTheManual) {
     const std::string help = help_text();
     constexpr std::string_view keys[] = {
-        "Pfeil auf, ab", "Mausrad", "Bild auf, ab", "Pos1, Ende", "P, p",
-        "Strg-L",        "Strg-Z",  "Strg-C",       "Esc, q, Q",
+        "Pfeil auf, ab, k, j", "Mausrad", "Bild auf, ab, b, Leertaste", "Pos1, Ende, g, G, <, >",
+        "g, G, %", "/, ?", "n, N", ":n, :p", "=", "P, p", "h", "Strg-L", "Strg-Z", "Strg-C",
+        "Esc, Strg-C", "Esc, q, Q",
     };
     for (const std::string_view key : keys) {
         EXPECT_NE(help.find("\n  " + std::string(key) + "  "), std::string::npos) << key;

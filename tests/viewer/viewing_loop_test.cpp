@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,17 @@ TEST(KeyTable, KeysAreWholeTexts) {
         {f1, KeyAction::none},          {"\r", KeyAction::none},
         {"x", KeyAction::none},         {esc + esc, KeyAction::none},
         {"", KeyAction::none},
+        // A pager's keys beside the old ones.
+        {" ", KeyAction::page_down},    {"b", KeyAction::page_up},
+        {"j", KeyAction::line_down},    {"k", KeyAction::line_up},
+        {"g", KeyAction::first_page},   {"<", KeyAction::first_page},
+        {"G", KeyAction::last_page},    {">", KeyAction::last_page},
+        {"h", KeyAction::help_screen},  {"=", KeyAction::show_position},
+        {"/", KeyAction::search_forward}, {"?", KeyAction::search_backward},
+        {"n", KeyAction::search_again}, {"N", KeyAction::search_reversed},
+        {"%", KeyAction::percent},      {":", KeyAction::file_command},
+        {"B", KeyAction::none},         {"J", KeyAction::none},
+        {"5", KeyAction::none},         {"\x03", KeyAction::none},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(key_action(c.key), c.action) << testing::PrintToString(c.key);
@@ -129,8 +141,29 @@ TEST(KeyTable, ATopLineIsClampedToTheNewHeight) {
     }
 }
 
+TEST(KeyTable, ANumberGoesToThatLineOrShare) {
+    const struct {
+        LineNumber count;
+        std::string key;
+        LineNumber number;
+        LineNumber top;
+    } cases[] = {
+        {100, "g", 40, 40},   {100, "G", 40, 40},  {100, "g", 90, 76}, {100, "G", 0, 1},
+        {100, "g", 1, 1},     {100, "g", 999'999'999'999'999, 76},
+        {100, "%", 50, 50},   {100, "%", 0, 1},    {100, "%", 100, 76}, {100, "%", 250, 76},
+        {1000, "%", 33, 330}, {10, "g", 5, 1},     {10, "%", 90, 1},    {0, "G", 3, 1},
+        {3'000'000'000, "%", 50, 1'500'000'000},
+        // Keys that take no number keep the top line.
+        {100, "x", 40, 7},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(numbered_top_line(7, c.count, c.key, c.number), c.top)
+            << c.number << c.key << " of " << c.count;
+    }
+}
+
 TEST(StatusLine, TheLinesShownTheKeysAndAsMuchOfTheNameAsFits) {
-    const std::string keys = "Esc/q Ende  P Palette  \x18\x19 bl\x84ttern";
+    const std::string keys = "Esc/q Ende  h Hilfe  P Palette";
     EXPECT_EQ(status_line("brief.txt", 26, 1234, 25), "  brief.txt  Zeilen 26-50 von 1234  " + keys);
     EXPECT_EQ(status_line("brief.txt", 1, 10, 25), "  brief.txt  Zeilen 1-10 von 10  " + keys);
     EXPECT_EQ(status_line("", 1, 0, 25), "  keine Zeilen  " + keys);
@@ -255,11 +288,256 @@ TEST_F(ViewingLoop, AShorterPageMovesByItsHeightAndFollowsTheWindow) {
     EXPECT_EQ(console_.status().substr(0, 37), "  brief.txt  Zeilen 81-100 von 100  E");
 }
 
+TEST_F(ViewingLoop, ThePagerKeysMoveAsTheOldOnes) {
+    run(numbered_lines(100), {" ", " ", "b", "j", "j", "k", "G", ">", "g", "G", "<"});
+    EXPECT_EQ(rows_seen(1), (std::vector<std::string>{"line 1", "line 26", "line 51", "line 26",
+                                                       "line 27", "line 28", "line 27",
+                                                       "line 76", "line 76", "line 1",
+                                                       "line 76", "line 1"}));
+}
+
+TEST_F(ViewingLoop, DigitsWaitForGOrPercentAndEscForgetsThem) {
+    run(numbered_lines(100), {"4", "0", "g", "1", "2", esc, down, "5", "0", "%", "9", "x",
+                              "G", "3", "3", "3", "G"});
+    // Frames after: 4, 0, g, 1, 2, Esc (forgets, stays), Down (one line), 5, 0, %, 9,
+    // x (forgets), G (no number: End), 3, 3, 3, G.
+    EXPECT_EQ(rows_seen(1), (std::vector<std::string>{"line 1", "line 1", "line 1", "line 40",
+                                                       "line 40", "line 40", "line 40",
+                                                       "line 41", "line 41", "line 41",
+                                                       "line 50", "line 50", "line 50",
+                                                       "line 76", "line 76", "line 76",
+                                                       "line 76", "line 76"}));
+    EXPECT_EQ(console_.keys_left(), 0u);
+}
+
+TEST_F(ViewingLoop, TheHelpScreenCoversThePageUntilAKeyThatDoesNothingElse) {
+    run(numbered_lines(100), {"h", esc, "h", down, down});
+    ASSERT_EQ(console_.frames.size(), 6u);
+    // Frames: page, help, page, help, page (the Down closed it), page 2.
+    const auto& help = console_.frames[1];
+    EXPECT_NE(help.glyph_text().find("\xDA\xC4 Tasten \xC4"), std::string::npos);
+    EXPECT_NE(help.glyph_text().find("Leertaste"), std::string::npos);
+    EXPECT_EQ(help.glyph_text().find("Leertaste"), console_.frames[3].glyph_text().find("Leertaste"));
+    for (int r = 1; r <= 25; ++r) {
+        // Only columns 3 to 78 are covered, which the next page rewrites.
+        EXPECT_EQ(help.glyphs[r - 1].substr(0, 2), console_.frames[0].glyphs[r - 1].substr(0, 2));
+        EXPECT_EQ(help.glyphs[r - 1].substr(78), console_.frames[0].glyphs[r - 1].substr(78));
+    }
+    EXPECT_EQ(console_.frames[2].glyph_text(), console_.frames[0].glyph_text());
+    EXPECT_EQ(rows_seen(1), (std::vector<std::string>{"line 1", rows_seen(1)[1], "line 1",
+                                                       rows_seen(1)[3], "line 1", "line 2"}));
+}
+
+TEST_F(ViewingLoop, ThePanelStaysOpenThroughAResize) {
+    slots_.entry(2) = "!";
+    console_.press("P");
+    console_.resize_to(24);
+    console_.resize_to(21);
+    console_.press(down);  // closes the panel only
+    console_.press(down);
+    run(numbered_lines(100), {});
+    // Frames: page, panel, panel at 24 rows, panel at 21 rows, page, page 2.
+    ASSERT_EQ(console_.frames.size(), 6u);
+    const std::string panel_row = "\xB3   2 \xDB\xDB\xDB\xDB\xDB \xB3";
+    for (int frame = 1; frame <= 3; ++frame) {
+        EXPECT_EQ(console_.frames[frame].glyphs[6].substr(2, 13), panel_row) << frame;
+    }
+    EXPECT_EQ(console_.frames[3].glyphs[20].substr(2, 8), "line 21 ");
+    EXPECT_EQ(console_.frames[3].glyphs[21], "");
+    EXPECT_EQ(rows_seen(1).back(), "line 2");
+    EXPECT_EQ(rows_seen(7)[4], "line 7");
+}
+
+TEST_F(ViewingLoop, EqualsTellsTheFileAndLinesUntilTheNextKeyWhichActs) {
+    for (const auto& key : {"=", "j"}) console_.press(key);
+    const LineStore lines = LineStore::from_lines(numbered_lines(100));
+    run_viewing_loop(lines, slots_, console_, "brief.txt");
+    ASSERT_EQ(console_.frames.size(), 3u);
+    EXPECT_EQ(console_.frames[1].glyphs[24], "  " + page_row("brief.txt  Zeilen 1-25 von 100") + "  ");
+    EXPECT_EQ(console_.frames[0].glyphs[24], "  " + page_row("line 25") + "  ");
+    EXPECT_EQ(console_.frames[2].glyphs[0].substr(2, 6), "line 2");
+    EXPECT_EQ(console_.frames[2].glyphs[24], "  " + page_row("line 26") + "  ");
+}
+
 TEST_F(ViewingLoop, EmptyFileShowsBlankRows) {
     run({}, {down, end, page_down});
     ASSERT_EQ(console_.frames.size(), 4u);
     const ScreenPicture blank = ScreenPicture::filled(' ', 15);
     for (const auto& frame : console_.frames) EXPECT_EQ(frame.glyph_text(), blank.glyph_text());
+}
+
+}  // namespace
+}  // namespace viewer
+
+namespace viewer {
+namespace {
+
+// The keys that type `text`, one character each.
+std::vector<std::string> typed(std::string_view text) {
+    std::vector<std::string> keys;
+    for (const char c : text) keys.emplace_back(1, c);
+    return keys;
+}
+
+std::vector<std::string> searching(char mark, std::string_view text) {
+    std::vector<std::string> keys{std::string(1, mark)};
+    for (auto& key : typed(text)) keys.push_back(key);
+    keys.emplace_back("\r");
+    return keys;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// What the last row, the status row and the cursor show at every key wait.
+class PromptRecorder : public console::ModelConsole {
+public:
+    struct Wait {
+        std::string last_row;
+        std::string status;
+        std::optional<console::CursorPlace> cursor;
+    };
+    std::string wait_key() override {
+        std::string row;
+        for (int c = 3; c <= 78; ++c) row += static_cast<char>(screen().cell(page_rows(), c).glyph);
+        waits.push_back({row.substr(0, row.find_last_not_of(' ') + 1), status(), shown_cursor()});
+        return ModelConsole::wait_key();
+    }
+    std::vector<Wait> waits;
+};
+
+// Runs the loop on a fresh console until the keys are used up; the screen then shows the
+// last frame.
+class Searching : public testing::Test {
+protected:
+    void run(const std::vector<std::string>& keys) {
+        console_ = std::make_unique<PromptRecorder>();
+        for (const auto& key : keys) console_->press(key);
+        run_viewing_loop(lines_, slots_, *console_, "suche.txt");
+    }
+    std::string row_text(int row) const {
+        std::string text;
+        for (int c = 3; c <= 78; ++c) text += static_cast<char>(console_->screen().cell(row, c).glyph);
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    }
+    // "#" for each highlighted cell of the row, "." for the others.
+    std::string lit(int row) const {
+        std::string cells;
+        for (int c = 1; c <= 80; ++c) {
+            cells += console::is_highlight(console_->screen().cell(row, c).attribute) ? '#' : '.';
+        }
+        return cells.substr(0, cells.find_last_of('#') + 1);
+    }
+
+    static LineStore file() {
+        std::vector<std::string> lines;
+        for (int i = 1; i <= 200; ++i) lines.push_back("line " + std::to_string(i));
+        lines[2] = "Rech\xA1" "2nung";
+        lines[119] = "zwei: Rechnung, rechnung";
+        lines[189] = "RECHNUNG";
+        lines[194] = "f\x81r M\x81ller";
+        return LineStore::from_lines(lines);
+    }
+
+    LineStore lines_ = file();
+    SlotTable slots_;
+    std::unique_ptr<PromptRecorder> console_;
+};
+
+TEST_F(Searching, FindsOnThePageFurtherOnAndBackwardsAndHighlightsTheMatches) {
+    const auto first = searching('/', "rechnung");
+    run(first);
+    EXPECT_EQ(row_text(1), "Rechnung");  // line 3, the word split by a code
+    EXPECT_EQ(lit(1), "..########");
+    run(first + std::vector<std::string>{"n"});
+    EXPECT_EQ(row_text(1), "zwei: Rechnung, rechnung");
+    EXPECT_EQ(lit(1), "........########..########");
+    // The last match of the file stands on the last page: the top line stops there.
+    run(first + std::vector<std::string>{"n", "n"});
+    EXPECT_EQ(row_text(1), "line 176");
+    EXPECT_EQ(lit(15), "..########");
+    // From there the page's own match is not found again, and nothing is left.
+    run(first + std::vector<std::string>{"n", "n", "n"});
+    EXPECT_EQ(row_text(1), "line 176");
+    EXPECT_EQ(row_text(25), "Nicht gefunden: rechnung");
+    EXPECT_EQ(lit(15), "..########");
+    // The next key clears the message and acts.
+    run(first + std::vector<std::string>{"n", "n", "n", "k"});
+    EXPECT_EQ(row_text(1), "line 175");
+    EXPECT_EQ(row_text(25), "line 199");
+    // Backwards from the last match; an empty text repeats the last search.
+    run(first + std::vector<std::string>{"n", "n", "N"});
+    EXPECT_EQ(row_text(1), "zwei: Rechnung, rechnung");
+    run(first + std::vector<std::string>{"n", "n", "N"} + searching('?', ""));
+    EXPECT_EQ(row_text(1), "Rechnung");
+    // After "?", "N" goes forwards and "n" backwards.
+    run(first + searching('?', "") + std::vector<std::string>{"N"});
+    EXPECT_EQ(row_text(1), "zwei: Rechnung, rechnung");
+    run(first + searching('?', "") + std::vector<std::string>{"N", "n"});
+    EXPECT_EQ(row_text(1), "Rechnung");
+}
+
+TEST_F(Searching, ACapitalMakesTheCaseCountAndUmlautsAreLetters) {
+    run(searching('/', "RECHNUNG"));
+    EXPECT_EQ(row_text(1), "line 176");
+    run(searching('/', "RECHNUNG") + searching('?', "Rechnung"));
+    EXPECT_EQ(row_text(1), "zwei: Rechnung, rechnung");
+    EXPECT_EQ(lit(1), "........########");
+    run(searching('/', "M\x9ALLER"));
+    EXPECT_EQ(row_text(25), "Nicht gefunden: M\x9ALLER");
+    EXPECT_EQ(row_text(1), "line 1");
+    run(searching('/', "m\x81ller"));
+    EXPECT_EQ(row_text(1), "line 176");
+    EXPECT_EQ(lit(20), "......######");
+}
+
+TEST_F(Searching, ThePromptEditsAndEscCancelsIt) {
+    // Backspace takes back a character; Esc leaves the page and the search as they were.
+    run(searching('/', "recx\x08hnung"));
+    EXPECT_EQ(row_text(1), "Rechnung");
+    run(std::vector<std::string>{"/"} + typed("zwei"));
+    // The wait after the last key typed: the model's Esc then cancels the prompt.
+    ASSERT_EQ(console_->waits.size(), 7u);
+    const auto& prompt = console_->waits[5];
+    EXPECT_EQ(prompt.last_row, "/zwei");
+    ASSERT_TRUE(prompt.cursor.has_value());
+    EXPECT_EQ(prompt.cursor->row, 25);
+    EXPECT_EQ(prompt.cursor->column, 8);
+    run(std::vector<std::string>{"/"} + typed("zwei") + std::vector<std::string>{esc, "n"});
+    EXPECT_EQ(row_text(1), "line 1");
+    EXPECT_EQ(row_text(25), "line 25");
+    EXPECT_FALSE(console_->shown_cursor().has_value());
+    // Neither Esc leaves the viewer: the keys after them are still read.
+    EXPECT_EQ(console_->keys_left(), 0u);
+}
+
+TEST_F(Searching, WithAStatusRowThePromptAndMessagesGoThere) {
+    console_ = std::make_unique<PromptRecorder>();
+    console_->set_status_row_shown(true);
+    for (const auto& key : std::vector<std::string>{"/"} + typed("nix")) console_->press(key);
+    run_viewing_loop(lines_, slots_, *console_, "suche.txt");
+    ASSERT_EQ(console_->waits.size(), 6u);
+    const auto& prompt = console_->waits[4];
+    EXPECT_EQ(prompt.status, "  /nix");
+    EXPECT_EQ(prompt.cursor->row, 26);
+    EXPECT_EQ(prompt.last_row, "line 25");
+}
+
+TEST_F(Searching, AStoppedSearchLeavesThePageWhereItWas) {
+    console_ = std::make_unique<PromptRecorder>();
+    console_->stop_task();
+    for (const auto& key : std::vector<std::string>{" "} + searching('/', "zwei") +
+                               std::vector<std::string>{"n"}) {
+        console_->press(key);
+    }
+    run_viewing_loop(lines_, slots_, *console_, "suche.txt");
+    // The search was stopped; "n" then has nothing to repeat.
+    EXPECT_EQ(row_text(1), "line 26");
+    EXPECT_EQ(lit(1), "");
+    EXPECT_EQ(console_->tasks_begun(), 1);
+    EXPECT_EQ(console_->tasks_ended(), 1);
 }
 
 }  // namespace

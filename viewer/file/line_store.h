@@ -46,6 +46,10 @@ public:
         const std::uint32_t distance = starts_.data()[k] - static_cast<std::uint32_t>(block_start);
         return {arena_.data() + block_start + distance, lengths_.data()[k]};
     }
+    // Whether line i holds a marker byte; false past the last line.
+    bool is_marked(LineNumber i) const {
+        return i >= 1 && i <= count() && marked_.is_set(static_cast<std::size_t>(i - 1));
+    }
     // The last line before `line` that holds a marker byte, or 0 when none does.
     LineNumber last_marked_line_before(LineNumber line) const;
     // The distinct texts of the file's colour definitions in the order of their first

@@ -18,6 +18,10 @@ public:
     void place(const std::vector<std::uint64_t>& bits, std::size_t count, std::size_t at);
     // Brings the summary bits up to date, once the lines are placed.
     void summarize();
+    // Whether the bit of `index` is set.
+    bool is_set(std::size_t index) const {
+        return index / 64 < words_.size() && ((words_[index / 64] >> (index % 64)) & 1) != 0;
+    }
     // The highest index below `index` whose bit is set; `none` when none is.
     std::size_t last_before(std::size_t index) const;
 

@@ -8,7 +8,12 @@
 // column 80 or blanks up to column 78. Columns 1, 2, 79 and 80 keep whatever was last written there.
 #pragma once
 
+#include <functional>
+#include <string_view>
+#include <vector>
+
 #include "console/console.h"
+#include "viewer/grammar/visible_range.h"
 #include "viewer/file/line_store.h"
 #include "viewer/slots/slot_table.h"
 
@@ -18,9 +23,13 @@ namespace viewer {
 // holds a marker byte sets one, read from its end towards its start.
 int colour_search(const LineStore& lines, const SlotTable& slots, LineNumber top);
 
+// The runs of a line's visible characters that show highlighted, in order.
+using LineHighlights = std::function<std::vector<VisibleRange>(std::string_view line)>;
+
 // Draws the page for top line `top`. The foreground is expected to be 15 on entry; the
-// colour in force at the end of the last row is left set.
+// colour in force at the end of the last row is left set. With `highlights`, the cells of
+// those characters show highlighted; nothing else about the page changes.
 void draw_page(const LineStore& lines, const SlotTable& slots, LineNumber top,
-               console::Console& console);
+               console::Console& console, const LineHighlights& highlights = {});
 
 }  // namespace viewer
