@@ -32,7 +32,8 @@ std::variant<std::string, ErrorStop> font_path(const std::optional<std::string>&
     if (font) return *font;
     if (auto system = find_system_font()) return *system;
     return ErrorStop{error_file_not_found,
-                     "keine Konsolenschrift gefunden: --font SCHRIFT nennt eine"};
+                     "keine Konsolenschrift gefunden: --font SCHRIFT nennt eine, "
+                     "das Paket console-data bringt eine mit"};
 }
 
 // A line on standard error that tells of a doubt, after which the run goes on.

@@ -1,7 +1,6 @@
 #include "viewer/render/console_font.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "viewer/render/system_font.h"
 
 namespace viewer {
 
@@ -124,17 +124,9 @@ std::string missing_characters_warning(const std::string& path, std::size_t miss
 }
 
 std::optional<std::string> find_system_font() {
-    static constexpr const char* places[] = {
-        "/usr/share/consolefonts/default8x16.psf.gz",
-        "/usr/share/consolefonts/default8x16.psf",
-        "/usr/share/kbd/consolefonts/default8x16.psf.gz",
-        "/usr/share/kbd/consolefonts/default8x16.psfu.gz",
-        "/usr/lib/kbd/consolefonts/default8x16.psfu.gz",
-        "/usr/lib/kbd/consolefonts/default8x16.psf.gz",
-    };
-    for (const char* place : places) {
-        struct stat info {};
-        if (stat(place, &info) == 0 && S_ISREG(info.st_mode)) return std::string(place);
+    // A configured font of another size, or a file that holds none, leaves the next to try.
+    for (const std::string& candidate : system_font_candidates(std::string(console_setup_settings))) {
+        if (std::holds_alternative<LoadedFont>(load_font(candidate))) return candidate;
     }
     return std::nullopt;
 }

@@ -37,7 +37,8 @@ std::variant<LoadedFont, ErrorStop> load_font(const std::string& path,
 // `missing` characters.
 std::string missing_characters_warning(const std::string& path, std::size_t missing);
 
-// The system's own console font of 8 x 16, where one of the usual places holds it.
+// The system's own console font of 8 x 16: the first of system_font_candidates that holds
+// a font of that size.
 std::optional<std::string> find_system_font();
 
 }  // namespace viewer
