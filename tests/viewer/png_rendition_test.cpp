@@ -140,7 +140,7 @@ protected:
 
     int run(std::optional<std::string> font, const std::string& out = "bild.png") {
         return run_png((root_ / "brief").string(), console_,
-                       {(root_ / out).string(), 1, std::move(font)});
+                       {(root_ / out).string(), 1, std::move(font), std::nullopt});
     }
     std::string image(const std::string& name = "bild.png") const {
         std::ifstream in(root_ / name, std::ios::binary);

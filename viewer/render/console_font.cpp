@@ -108,9 +108,18 @@ std::variant<LoadedFont, ErrorStop> load_font(const std::string& path,
     const auto bytes = read_font_bytes(path, error);
     const std::string location = "in Schrift " + path;
     if (!bytes) return ErrorStop{font_error_number(error), location};
-    const fonts::FontResult result = fonts::read_font(*bytes, {code_page, fonts::UnknownInput::refused});
+    return font_in_bytes(*bytes, location, code_page);
+}
+
+std::variant<LoadedFont, ErrorStop> font_in_bytes(std::span<const std::uint8_t> bytes,
+                                                  const std::string& location,
+                                                  std::optional<int> code_page) {
+    const fonts::FontResult result =
+        fonts::read_font(bytes, {code_page, fonts::UnknownInput::refused});
     if (const auto* refusal = std::get_if<fonts::FontRefusal>(&result)) {
-        if (refusal->cause == fonts::Cause::out_of_memory) return ErrorStop{error_out_of_memory, location};
+        if (refusal->cause == fonts::Cause::out_of_memory) {
+            return ErrorStop{error_out_of_memory, location};
+        }
         return ErrorStop{error_no_font, location + ": " + font_refusal_text(*refusal)};
     }
     const auto& reading = std::get<fonts::FontReading>(result);
