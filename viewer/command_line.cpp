@@ -41,11 +41,15 @@ std::optional<std::string> set_png(CommandLine& line, std::string_view value) {
 constexpr long long most_pages = 1'000'000'000'000LL;
 
 std::optional<std::string> set_page(CommandLine& line, std::string_view value) {
+    if (value == "all") {
+        line.every_page = true;
+        return std::nullopt;
+    }
     long long page = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), page);
     if (error != std::errc() || end != value.data() + value.size() || page < 1 ||
         page > most_pages) {
-        return "die Option --page braucht eine Seitenzahl ab 1";
+        return "die Option --page braucht eine Seitenzahl ab 1 oder all";
     }
     line.page = page;
     return std::nullopt;
@@ -81,7 +85,8 @@ constexpr std::array rules{
     OptionRule{"--html", "", "die ganze Datei als Webseite auf die Standardausgabe", set_html},
     OptionRule{"--png", "BILD", "eine Seite als PNG-Bild in BILD (-: die Standardausgabe)",
                set_png},
-    OptionRule{"--page", "N", "mit --png: die Seite, die N-1mal Bild ab zeigt (sonst 1)", set_page},
+    OptionRule{"--page", "N", "mit --png: Seite nach N-1mal Bild ab (1); all: jede Seite",
+               set_page},
     OptionRule{"--font", "SCHRIFT", "mit --png, --html: diese 8x16-Schrift statt der Konsole",
                set_font},
     OptionRule{"--vga", "", "mit --html: die Seite in der 8x16-Schrift der Konsole", set_vga},
@@ -93,7 +98,10 @@ constexpr std::array rules{
 // Options that make sense only together, or not together.
 std::optional<std::string> combination_complaint(const CommandLine& line) {
     if (line.html && line.png) return "--html und --png gehen nicht zusammen";
-    if (!line.png && line.page) return "die Option --page gilt nur mit --png";
+    if (!line.png && (line.page || line.every_page)) return "die Option --page gilt nur mit --png";
+    if (line.every_page && line.png == stream_word) {
+        return "--page all schreibt mehrere Bilder, nicht auf die Standardausgabe";
+    }
     if (!line.png && !line.html && line.font) {
         return "die Option --font gilt nur mit --png oder --html";
     }

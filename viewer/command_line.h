@@ -21,6 +21,7 @@ struct CommandLine {
     bool html = false;                // the file as a web page on standard output
     std::optional<std::string> png;   // the file to write one screen to, as an image
     std::optional<long long> page;    // the screen of that image, from 1
+    bool every_page = false;          // --page all: every screen, each an image of its own
     std::optional<std::string> font;  // the 8x16 font of that image, or of the web page
     std::optional<int> codepage;      // the code page whose font a code-page file gives
     bool vga = false;                 // the web page in the console's 8x16 font

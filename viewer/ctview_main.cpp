@@ -72,8 +72,10 @@ int run_without_pages(const viewer::CommandLine& line, viewer::Mode mode, int st
     // the program by its signal halfway through a file.
     std::signal(SIGXFSZ, SIG_IGN);
     if (mode == viewer::Mode::image) {
-        return viewer::run_png(
-            tail, diagnostics, {*line.png, line.page.value_or(1), line.font, line.codepage}, stream);
+        return viewer::run_png(tail, diagnostics,
+                               {*line.png, line.page.value_or(1), line.font, line.codepage,
+                                line.every_page},
+                               stream);
     }
     // A reader that goes away (`ctview brief | head`) shows as EPIPE, a quiet end.
     std::signal(SIGPIPE, SIG_IGN);

@@ -4,6 +4,8 @@
 
 #include "console/model_console.h"
 #include "viewer/colour_slots.h"
+#include "viewer/every_page.h"
+#include "viewer/parallel/parallel_pieces.h"
 #include "viewer/render/console_font.h"
 #include "viewer/render/filter_rendition.h"
 #include "viewer/render/html_rendition.h"
@@ -65,6 +67,10 @@ std::optional<ErrorStop> write_page_image(const PreparedFile& file, const PngReq
                                           console::Console& console) {
     const auto font = chosen_font(request.font, request.code_page, console);
     if (const auto* stop = std::get_if<ErrorStop>(&font)) return *stop;
+    if (request.every_page) {
+        return write_every_page(file.lines, file.slots, file.palette, std::get<ConsoleFont>(font),
+                                request.path, usable_cores());
+    }
     return write_png_file(
         page_image(file.lines, file.slots, file.palette, request.page, std::get<ConsoleFont>(font)),
         request.path);

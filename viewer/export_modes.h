@@ -36,6 +36,7 @@ struct PngRequest {
     long long page = 1;               // the screen after page - 1 Page Downs
     std::optional<std::string> font;  // the font file; none for the system's console font
     std::optional<int> code_page;     // the font of this code page from a code-page file
+    bool every_page = false;          // every screen instead, each in a file of its own
 };
 
 // The image of the screen after `page` - 1 Page Downs, as the viewer shows it in the
@@ -43,8 +44,8 @@ struct PngRequest {
 ScreenImage page_image(const LineStore& lines, const SlotTable& slots, const FilePalette& palette,
                        long long page, const ConsoleFont& font);
 
-// One screen of the file as a PNG image. Any failure leaves the image file as it was and
-// ends the run with an error report.
+// One screen of the file as a PNG image, or every screen (see every_page.h). Any failure
+// leaves the image file as it was and ends the run with an error report.
 int run_png(std::string_view tail, console::Console& console, const PngRequest& request,
             int stream = no_stream);
 

@@ -47,6 +47,7 @@ constexpr std::string_view description_after_keys =
     "darin Punkt f\x81""r Punkt wie --png.\n"
     "  ctview --html farben.txt > farben.html\n"
     "  ctview --png farben.png --page 2 farben.txt\n"
+    "  ctview --png farben.png --page all farben.txt   (farben-1.png usw.)\n"
     "  ctview --html --vga farben.txt > farben.html\n"
     "\n"
     "Umgebung:\n"

@@ -30,6 +30,18 @@ for try in $(seq 1 100); do
         e2e_fail "try $try left an image that is neither the old nor the new one"
 done
 
+# The same for --page all, whose images are written on several threads.
+mkdir seiten
+for try in $(seq 1 30); do
+    "$E2E_BUILD/ctview" --png seiten/bild.png --page all bild.txt 2>/dev/null &
+    pid=$!
+    sleep "$(printf '0.%03d' $((RANDOM % 60)))"
+    kill -s "${signals[RANDOM % ${#signals[@]}]}" "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    left=$(ls -A seiten | grep '^\.ctview' | tr '\n' ' ')
+    [[ -z $left ]] || e2e_fail "--page all, try $try, left $left"
+done
+
 # A size limit of one block: each mode reports a full disk, status 1.
 printf 'alt' >bild.png
 expect_limit() {

@@ -56,6 +56,29 @@ ctview --png seite2.png --page 2 --font font.bin bild.txt 2>stderr.txt ||
 printf '1 3 5a ff8200 000000\n1 9 36 ff8200 000000\n' >second.cells
 python3 "$pixels" cells seite2.png font.bin second.cells || e2e_fail "page 2 shows no line 6"
 
+# --page all: every page Page Down reaches, each the image --page k draws, byte for byte.
+# Coded lines of 78 to 160 visible characters leave marks in columns 1, 2, 79 and 80 that
+# later frames keep, so each image depends on the pages before it. 260 lines: 11 pages.
+for i in $(seq 1 260); do
+    printf '\xa1%x%s\r\n' $((i % 15 + 1)) "$(printf 'z%.0s' $(seq 1 $((i * 7 % 160 + 1))))"
+done >lang.txt
+mkdir seiten
+ctview --png seiten/lang.png --page all --font font.bin lang.txt 2>stderr.txt ||
+    e2e_fail "--page all failed: $(cat stderr.txt)"
+[[ $(ls seiten | tr '\n' ' ') == "$(printf 'lang-%02d.png ' $(seq 1 11))" ]] ||
+    e2e_fail "--page all wrote $(ls seiten | tr '\n' ' ')"
+for k in $(seq 1 11); do
+    ctview --png einzeln.png --page "$k" --font font.bin lang.txt 2>stderr.txt ||
+        e2e_fail "--page $k failed: $(cat stderr.txt)"
+    cmp -s einzeln.png "seiten/lang-$(printf %02d "$k").png" ||
+        e2e_fail "page $k of --page all is not --page $k"
+done
+cmp -s seiten/lang-10.png seiten/lang-11.png && e2e_fail "the last two pages are one"
+[[ $(status_of ctview --png fehlt/lang.png --page all --font font.bin lang.txt) == 1 ]] ||
+    e2e_fail "--page all into a missing folder did not end with status 1"
+[[ $(cat stderr.txt) == "Error 76 in fehlt/lang-01.png" ]] ||
+    e2e_fail "--page all into a missing folder: '$(cat stderr.txt)'"
+
 # fontconv's pixel array of the same font.
 printf 'font.bin\nfont.arr\n' | "$E2E_BUILD/fontconv" >/dev/null 2>&1 ||
     e2e_fail "fontconv failed"

@@ -95,6 +95,9 @@ TEST(CommandLine, TheExports) {
     EXPECT_EQ(png.font, "f.psf");
     EXPECT_EQ(png.name_words, Words{"brief"});
     EXPECT_TRUE(line_of({"brief", "--html"}).html);
+    const CommandLine every = line_of({"--png", "a.png", "--page=all", "brief"});
+    EXPECT_TRUE(every.every_page);
+    EXPECT_FALSE(every.page);
     const CommandLine page = line_of({"--html", "--font", "f.psf", "--vga", "brief"});
     EXPECT_EQ(page.font, "f.psf");
     EXPECT_TRUE(page.vga);
@@ -109,12 +112,15 @@ TEST(CommandLine, TheExports) {
     } refused[] = {
         {{"--png"}, "die Option --png braucht BILD"},
         {{"--png="}, "die Option --png braucht einen Dateinamen"},
-        {{"--png", "a", "--page", "0"}, "die Option --page braucht eine Seitenzahl ab 1"},
-        {{"--png", "a", "--page", "2x"}, "die Option --page braucht eine Seitenzahl ab 1"},
+        {{"--png", "a", "--page", "0"}, "die Option --page braucht eine Seitenzahl ab 1 oder all"},
+        {{"--png", "a", "--page", "2x"}, "die Option --page braucht eine Seitenzahl ab 1 oder all"},
         {{"--png", "a", "--page", "99999999999999999999"},
-         "die Option --page braucht eine Seitenzahl ab 1"},
+         "die Option --page braucht eine Seitenzahl ab 1 oder all"},
         {{"--html", "--png", "a"}, "--html und --png gehen nicht zusammen"},
         {{"--page", "2", "brief"}, "die Option --page gilt nur mit --png"},
+        {{"--page", "all", "brief"}, "die Option --page gilt nur mit --png"},
+        {{"--png", "-", "--page", "all", "brief"},
+         "--page all schreibt mehrere Bilder, nicht auf die Standardausgabe"},
         {{"--png", "x.png", "--png", "y.png", "b"}, "die Option --png ist doppelt angegeben"},
         {{"--png=x", "--page=2", "b", "--page", "3"}, "die Option --page ist doppelt angegeben"},
         {{"--html", "brief", "--html"}, "die Option --html ist doppelt angegeben"},
