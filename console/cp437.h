@@ -1,5 +1,5 @@
-// Code page 437 glyphs as Unicode: the graphic glyphs for the control bytes (0x01..0x1F
-// and 0x7F), a blank for 0x00, and the standard table for 0x80..0xFF.
+// Code page 437 glyphs as Unicode for the terminal: the table itself (charset/cp437.h) is
+// shared with the font reader, which looks fonts' characters up by it.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "charset/cp437.h"
 #include "charset/utf8.h"
@@ -35,21 +36,41 @@ constexpr std::array<Wanted, slot_count> wanted_characters() {
 }
 
 constexpr std::array<Wanted, slot_count> wanted = wanted_characters();
+static_assert(std::all_of(wanted.begin(), wanted.end(),
+                          [](const Wanted& w) { return w.character < 0x10000; }),
+              "WantedIndex looks up the characters below U+10000 alone");
+
+// The characters below U+10000, the only ones any slot wants, each with the place of its
+// first entry in `wanted` (plus one; 0 for none): one look per character of the table.
+class WantedIndex {
+public:
+    WantedIndex() : first_(0x10000, 0) {
+        for (std::size_t i = wanted.size(); i-- > 0;) {
+            first_[wanted[i].character] = static_cast<std::uint16_t>(i + 1);
+        }
+    }
+    std::size_t first_of(char32_t character) const {
+        return character < first_.size() ? first_[character] : 0;
+    }
+
+private:
+    std::vector<std::uint16_t> first_;
+};
 
 class GlyphChoice {
 public:
     // The glyph `glyph` draws `character`: the first such glyph is kept.
     void offer(char32_t character, std::size_t glyph) {
-        const auto [first, last] = std::equal_range(
-            wanted.begin(), wanted.end(), Wanted{character, 0},
-            [](const Wanted& a, const Wanted& b) { return a.character < b.character; });
-        for (auto it = first; it != last; ++it) {
-            if (!chosen_[it->slot]) chosen_[it->slot] = glyph;
+        const std::size_t first = index_.first_of(character);
+        if (first == 0) return;
+        for (std::size_t i = first - 1; i < wanted.size() && wanted[i].character == character; ++i) {
+            if (!chosen_[wanted[i].slot]) chosen_[wanted[i].slot] = glyph;
         }
     }
     std::optional<std::size_t> glyph_of(std::size_t slot) const { return chosen_[slot]; }
 
 private:
+    WantedIndex index_;
     std::array<std::optional<std::size_t>, slot_count> chosen_{};
 };
 
@@ -84,6 +105,11 @@ void read_utf8_table(std::span<const std::uint8_t> table, std::size_t count, Gly
         }
         if (byte == 0xFE) {
             in_sequences = true;
+            ++at;
+            continue;
+        }
+        if (byte < 0x80) {
+            if (!in_sequences) choice.offer(byte, glyph);
             ++at;
             continue;
         }
