@@ -3,6 +3,7 @@
 #include <array>
 
 #include "charset/cp437.h"
+#include "charset/glyph_table.h"
 #include "charset/utf8.h"
 
 namespace console {
@@ -10,30 +11,6 @@ namespace console {
 namespace {
 
 constexpr const std::array<char32_t, 256>& unicode_of = charset::cp437_unicode;
-
-struct Utf8Glyph {
-    char bytes[4];
-    std::uint8_t length;
-};
-
-constexpr Utf8Glyph encode(char32_t c) {
-    if (c < 0x80) return {{static_cast<char>(c), 0, 0, 0}, 1};
-    if (c < 0x800) {
-        return {{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F)), 0, 0},
-                2};
-    }
-    return {{static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-             static_cast<char>(0x80 | (c & 0x3F)), 0},
-            3};
-}
-
-constexpr std::array<Utf8Glyph, 256> make_utf8_table() {
-    std::array<Utf8Glyph, 256> table{};
-    for (std::size_t b = 0; b < 256; ++b) table[b] = encode(unicode_of[b]);
-    return table;
-}
-
-constexpr std::array<Utf8Glyph, 256> utf8_of = make_utf8_table();
 
 // The byte whose glyph is `code`, ASCII first; "?" when none is.
 char cp437_byte_of(char32_t code) {
@@ -52,8 +29,7 @@ char cp437_byte_of(char32_t code) {
 char32_t cp437_to_unicode(std::uint8_t byte) { return unicode_of[byte]; }
 
 std::string_view cp437_glyph_utf8(std::uint8_t byte) {
-    const Utf8Glyph& glyph = utf8_of[byte];
-    return {glyph.bytes, glyph.length};
+    return charset::cp437_glyphs()[byte].text();
 }
 
 void append_cp437_as_utf8(std::string_view text, std::string& out) {

@@ -3,7 +3,6 @@
 #include <array>
 #include <optional>
 
-#include "console/cp437.h"
 
 namespace console {
 
@@ -154,25 +153,16 @@ Match match_escape(std::string_view input) {
     }
 }
 
-std::optional<std::uint8_t> cp437_byte_of(char32_t character) {
-    for (int byte = 0x80; byte <= 0xFF; ++byte) {
-        if (cp437_to_unicode(static_cast<std::uint8_t>(byte)) == character) {
-            return static_cast<std::uint8_t>(byte);
-        }
-    }
-    return std::nullopt;
-}
-
-Match match_utf8(std::string_view input) {
+// A typed character becomes the byte of the upper half whose form in `glyphs` it is.
+Match match_utf8(std::string_view input, const charset::GlyphTable& glyphs) {
     const auto lead = static_cast<unsigned char>(input[0]);
     std::size_t length = 0;
-    char32_t character = 0;
     if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, character = lead & 0x1F;
+        length = 2;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, character = lead & 0x0F;
+        length = 3;
     } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, character = lead & 0x07;
+        length = 4;
     } else {
         return {1, {}};
     }
@@ -180,16 +170,18 @@ Match match_utf8(std::string_view input) {
         if (i == input.size()) return partial_match;
         const auto next = static_cast<unsigned char>(input[i]);
         if ((next & 0xC0) != 0x80) return {i, {}};
-        character = (character << 6) | (next & 0x3F);
     }
-    const auto byte = cp437_byte_of(character);
-    return {length, byte ? std::string(1, static_cast<char>(*byte)) : std::string{}};
+    const std::string_view typed = input.substr(0, length);
+    for (std::size_t byte = 0x80; byte < glyphs.size(); ++byte) {
+        if (glyphs[byte].text() == typed) return {length, std::string(1, static_cast<char>(byte))};
+    }
+    return {length, {}};
 }
 
-Match match_key(std::string_view input) {
+Match match_key(std::string_view input, const charset::GlyphTable& glyphs) {
     const auto byte = static_cast<unsigned char>(input[0]);
     if (byte == static_cast<unsigned char>(escape)) return match_escape(input);
-    if (byte >= 0x80) return match_utf8(input);
+    if (byte >= 0x80) return match_utf8(input, glyphs);
     if (byte == 0x7F) return {1, "\x08"};
     if (byte == 0x00) return {1, extended(3)};  // Ctrl-@, as Ctrl-2 gives it
     return {1, std::string(1, static_cast<char>(byte))};
@@ -203,7 +195,7 @@ std::vector<std::string> KeyDecoder::feed(std::string_view bytes, KeyClock::time
     std::vector<std::string> keys;
     std::size_t start = 0;
     while (start < pending_.size()) {
-        Match match = match_key(std::string_view(pending_).substr(start));
+        Match match = match_key(std::string_view(pending_).substr(start), text_glyphs_);
         if (match.length == 0) break;
         if (!match.key.empty()) keys.push_back(std::move(match.key));
         start += match.length;

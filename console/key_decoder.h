@@ -11,14 +11,16 @@
 // (ESC [ 2 ^, ESC [ a, ESC O a, ...), the Linux console's F1..F5 (ESC [ [ A..E), Alt with
 // a letter or digit (ESC a: the Alt scan code) and Esc before a sequence (the Esc read as
 // Alt and dropped). A sequence not understood is swallowed whole. DEL becomes Backspace (8).
-// UTF-8 input becomes the code page 437 byte of its character in 0x80..0xFF; a character
-// without one, and a malformed byte, is dropped.
+// UTF-8 input becomes the byte in 0x80..0xFF of its character in the code page of the
+// text (437 unless given); a character without one, and a malformed byte, is dropped.
 #pragma once
 
 #include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "charset/glyph_table.h"
 
 namespace console {
 
@@ -29,6 +31,10 @@ inline constexpr std::chrono::milliseconds lone_escape_wait{50};
 
 class KeyDecoder {
 public:
+    // Typed characters are looked up among the forms of `text_glyphs`.
+    explicit KeyDecoder(const charset::GlyphTable& text_glyphs = charset::cp437_glyphs())
+        : text_glyphs_(text_glyphs) {}
+
     // Takes bytes read at `now`; returns the keys they complete, in order.
     std::vector<std::string> feed(std::string_view bytes, KeyClock::time_point now);
 
@@ -43,6 +49,7 @@ public:
     std::vector<std::string> expire(KeyClock::time_point now);
 
 private:
+    charset::GlyphTable text_glyphs_;
     std::string pending_;
     KeyClock::time_point pending_since_{};
 };

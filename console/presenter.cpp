@@ -16,14 +16,18 @@ constexpr std::size_t index_of(int row, int column) {
 }
 
 // Past the page's last column a wider window shows the terminal's own colours, which an
-// erase to the row's end would paint over.
-RowChange change_of_row(const Frame& next, const Frame* shown, int row) {
+// erase to the row's end would paint over. The page's rows show in `page_glyphs`; the
+// status row below them is the viewer's own text, in code page 437.
+RowChange change_of_row(const Frame& next, const Frame* shown, int row,
+                        const charset::GlyphTable& page_glyphs) {
     const std::span<const ShownCell, screen_columns> next_row{&next.cells[index_of(row, 1)],
                                                               screen_columns};
     const bool ends_at_window_edge = next.size.columns <= screen_columns;
-    if (!shown) return row_change(row, next_row, {}, ends_at_window_edge);
+    const charset::GlyphTable& glyphs =
+        row <= next.page_rows ? page_glyphs : charset::cp437_glyphs();
+    if (!shown) return row_change(row, next_row, {}, ends_at_window_edge, glyphs);
     return row_change(row, next_row, {&shown->cells[index_of(row, 1)], screen_columns},
-                      ends_at_window_edge);
+                      ends_at_window_edge, glyphs);
 }
 
 // The rows of the page that a move of `up` rows brings in.
@@ -179,7 +183,7 @@ void Presenter::draw_cells(const Frame& next, const Frame* shown, Rows not_known
                            std::string& out) {
     const auto change = [&](int row) {
         const bool known = row < not_known.first || row > not_known.last;
-        return change_of_row(next, known ? shown : nullptr, row);
+        return change_of_row(next, known ? shown : nullptr, row, page_glyphs_);
     };
     std::optional<RowChange> this_row = change(1);
     for (int row = 1; row <= next.rows; ++row) {

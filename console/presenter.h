@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "charset/glyph_table.h"
 #include "console/page_scroll.h"
 #include "console/pen.h"
 #include "console/row_change.h"
@@ -66,6 +67,11 @@ Frame make_frame(const TextScreen& screen, const VideoPalette& palette, ColourMo
 
 class Presenter {
 public:
+    // The page's bytes show as the forms of `page_glyphs`: the characters of the code page
+    // the text is in.
+    explicit Presenter(const charset::GlyphTable& page_glyphs = charset::cp437_glyphs())
+        : page_glyphs_(page_glyphs) {}
+
     // The bytes that turn what the terminal shows into `next`; empty when nothing changed.
     std::string present(const Frame& next);
 
@@ -88,6 +94,7 @@ private:
     void draw_row(const RowChange& change, const std::optional<ColourPair>& last, Pen& pen,
                   std::string& out);
 
+    charset::GlyphTable page_glyphs_;
     std::optional<Frame> shown_;
     // The cursor and colours after the last bytes sent.
     Pen pen_;

@@ -39,11 +39,12 @@ void count_colours(RowChange& change) {
 }  // namespace
 
 RowChange row_change(int row, std::span<const ShownCell, screen_columns> next,
-                     std::span<const ShownCell> shown, bool ends_at_window_edge) {
+                     std::span<const ShownCell> shown, bool ends_at_window_edge,
+                     const charset::GlyphTable& glyphs) {
     RowChange change{row, next, ends_at_window_edge};
     for (std::size_t i = 0; i < screen_columns; ++i) {
         const ShownCell& cell = next[i];
-        change.glyph[i] = cp437_glyph_utf8(cell.glyph);
+        change.glyph[i] = glyphs[cell.glyph].text();
         change.blank[i] = is_blank(cell);
         change.changed[i] = shown.empty() || !looks_same(shown[i], cell);
     }

@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "charset/glyph_table.h"
 #include "console/console.h"
 #include "console/shown_cell.h"
 
@@ -39,9 +40,11 @@ struct RowChange {
     std::array<int, screen_columns> colours_of{};
 };
 
-// `shown` empty: what the terminal shows is not known, so every cell is drawn.
+// `shown` empty: what the terminal shows is not known, so every cell is drawn. The glyphs
+// are the forms that `glyphs` gives the cells' bytes; the change keeps views of them.
 RowChange row_change(int row, std::span<const ShownCell, screen_columns> next,
-                     std::span<const ShownCell> shown, bool ends_at_window_edge);
+                     std::span<const ShownCell> shown, bool ends_at_window_edge,
+                     const charset::GlyphTable& glyphs);
 
 inline const ShownCell& next_cell(const RowChange& change, int column) {
     return change.next[static_cast<std::size_t>(column - 1)];

@@ -29,9 +29,12 @@ int milliseconds_until(KeyClock::time_point deadline) {
 
 }  // namespace
 
-TerminalConsole::TerminalConsole(TerminalFiles files, ColourMode mode, bool coloured_diagnostics)
+TerminalConsole::TerminalConsole(TerminalFiles files, ColourMode mode, bool coloured_diagnostics,
+                                 const charset::GlyphTable& page_glyphs)
     : files_(files),
       mode_(mode),
+      presenter_(page_glyphs),
+      decoder_(page_glyphs),
       diagnostics_writer_(coloured_diagnostics && isatty(files.diagnostics) == 1),
       terminal_writer_(true) {}
 

@@ -30,8 +30,10 @@ class TerminalConsole : public EmulatedConsole {
 public:
     // Lines for standard error are coloured where it is a terminal, unless
     // `coloured_diagnostics` is false: the user asked for no colour, or the terminal knows
-    // no escapes.
-    TerminalConsole(TerminalFiles files, ColourMode mode, bool coloured_diagnostics = true);
+    // no escapes. The pages show their bytes as the forms of `page_glyphs`, and typed
+    // characters become the bytes of those forms.
+    TerminalConsole(TerminalFiles files, ColourMode mode, bool coloured_diagnostics = true,
+                    const charset::GlyphTable& page_glyphs = charset::cp437_glyphs());
     ~TerminalConsole() override;
     TerminalConsole(const TerminalConsole&) = delete;
     TerminalConsole& operator=(const TerminalConsole&) = delete;

@@ -90,9 +90,7 @@ constexpr std::array rules{
     OptionRule{"--font", "SCHRIFT", "mit --png, --html: diese 8x16-Schrift statt der Konsole",
                set_font},
     OptionRule{"--vga", "", "mit --html: die Seite in der 8x16-Schrift der Konsole", set_vga},
-    OptionRule{"--codepage", "N",
-               "mit --png, --html: aus Codepage-Dateien die Schrift f\x81r N",
-               set_codepage},
+    OptionRule{"--codepage", "N", "Text und Schrift in Codepage N (sonst 437)", set_codepage},
 };
 
 // Options that make sense only together, or not together.
@@ -106,9 +104,6 @@ std::optional<std::string> combination_complaint(const CommandLine& line) {
         return "die Option --font gilt nur mit --png oder --html";
     }
     if (!line.html && line.vga) return "die Option --vga gilt nur mit --html";
-    if (!line.png && !line.html && line.codepage) {
-        return "die Option --codepage gilt nur mit --png oder --html";
-    }
     return std::nullopt;
 }
 

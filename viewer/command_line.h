@@ -23,7 +23,7 @@ struct CommandLine {
     std::optional<long long> page;    // the screen of that image, from 1
     bool every_page = false;          // --page all: every screen, each an image of its own
     std::optional<std::string> font;  // the 8x16 font of that image, or of the web page
-    std::optional<int> codepage;      // the code page whose font a code-page file gives
+    std::optional<int> codepage;      // the code page of the text, and of a code-page file's font
     bool vga = false;                 // the web page in the console's 8x16 font
     std::vector<std::string> name_words;  // every word that is no option, in order
 };

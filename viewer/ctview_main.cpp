@@ -28,6 +28,7 @@
 #include "viewer/help_text.h"
 #include "viewer/run_mode.h"
 #include "viewer/startup.h"
+#include "viewer/text_code_page.h"
 #include "viewer/viewing_mode.h"
 
 namespace {
@@ -106,8 +107,20 @@ int run(const viewer::CommandLine& line, const viewer::Surroundings& around) {
     const int stream = chosen->from_standard_input ? STDIN_FILENO : viewer::no_stream;
     const console::ColourMode colours = console::colour_mode_from(std::getenv("COLORTERM"));
     const bool coloured_lines = viewer::coloured_diagnostics(around.term, around.no_color);
+    // An image draws bytes with its font's glyphs, and a web page in a font shows them as
+    // well: a code page that only a code-page font file knows (161) serves them.
+    const auto glyphs = viewer::text_glyphs(line.codepage);
+    const bool drawn_in_font = mode == viewer::Mode::image ||
+                               (mode == viewer::Mode::web_page && (line.vga || line.font));
+    if (!glyphs && !drawn_in_font) {
+        [[maybe_unused]] const int written =
+            viewer::write_program_text(viewer::complaint_text(glyphs.failure()), STDERR_FILENO);
+        return glyphs.failure().status;
+    }
+    const charset::GlyphTable& text = glyphs ? *glyphs : charset::cp437_glyphs();
     if (mode == viewer::Mode::viewing) {
-        console::TerminalConsole terminal(console::find_terminal_files(), colours, coloured_lines);
+        console::TerminalConsole terminal(console::find_terminal_files(), colours, coloured_lines,
+                                          text);
         const int status =
             viewer::run_viewer(viewer::command_tail(line.name_words), terminal, stream);
         terminal.close();

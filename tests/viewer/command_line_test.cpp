@@ -105,6 +105,7 @@ TEST(CommandLine, TheExports) {
     EXPECT_EQ(line_of({"--png", "a.png", "--codepage=850", "brief"}).codepage, 850);
     EXPECT_EQ(line_of({"--html", "--codepage", "65535", "brief"}).codepage, 65535);
     EXPECT_FALSE(line_of({"--png", "a.png", "brief"}).codepage);
+    EXPECT_EQ(line_of({"--codepage", "866", "brief"}).codepage, 866);
 
     const struct {
         Words arguments;
@@ -127,7 +128,6 @@ TEST(CommandLine, TheExports) {
         {{"--font", "f", "brief"}, "die Option --font gilt nur mit --png oder --html"},
         {{"--vga", "brief"}, "die Option --vga gilt nur mit --html"},
         {{"--png", "a", "--vga", "brief"}, "die Option --vga gilt nur mit --html"},
-        {{"--codepage", "850", "brief"}, "die Option --codepage gilt nur mit --png oder --html"},
         {{"--png", "a", "--codepage", "0", "b"},
          "die Option --codepage braucht eine Codepage-Nummer von 1 bis 65535"},
         {{"--png", "a", "--codepage", "65536", "b"},
