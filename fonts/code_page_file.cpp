@@ -124,7 +124,8 @@ std::vector<ScreenFont> read_screen_fonts(CodePageBytes& bytes, std::uint64_t in
     return fonts;
 }
 
-CodePageEntry read_entry(CodePageBytes& bytes, std::uint64_t at, std::uint64_t info, Layout layout) {
+CodePageEntry read_entry(CodePageBytes& bytes, std::uint64_t at, std::uint64_t info,
+                         Layout layout) {
     CodePageEntry entry;
     entry.screen = bytes.number(at + 6, 2) == screen_device;
     entry.code_page = static_cast<int>(bytes.number(at + 0x10, 2));
@@ -237,7 +238,8 @@ FontResult choose_font(CodePageBytes& bytes, const std::vector<CodePageEntry>& e
 }
 
 bool printable_name(std::span<const std::uint8_t> name) {
-    return std::all_of(name.begin(), name.end(), [](std::uint8_t b) { return b >= 0x20 && b < 0x7F; });
+    return std::all_of(name.begin(), name.end(),
+                       [](std::uint8_t b) { return b >= 0x20 && b < 0x7F; });
 }
 
 }  // namespace
@@ -259,7 +261,8 @@ bool is_code_page_entry(std::span<const std::uint8_t> bytes) {
 FontResult read_cpi(std::span<const std::uint8_t> bytes, std::optional<int> code_page) {
     const Layout layout = *cpi_layout(bytes);
     CodePageBytes view(bytes);
-    const SharedGlyphs shared = layout == Layout::drfont ? read_shared_glyphs(view) : SharedGlyphs{};
+    const SharedGlyphs shared =
+        layout == Layout::drfont ? read_shared_glyphs(view) : SharedGlyphs{};
     const std::vector<CodePageEntry> entries = read_cpi_entries(view, layout);
     if (view.cut_off()) return view.refusal(Form::cpi);
     return choose_font(view, entries, layout, shared, code_page);

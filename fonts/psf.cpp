@@ -69,15 +69,16 @@ FontResult read_glyphs(Form form, std::span<const std::uint8_t> bytes, std::uint
     return reading;
 }
 
+template <std::size_t N>
+bool starts_with(std::span<const std::uint8_t> bytes, const std::array<std::uint8_t, N>& magic) {
+    return bytes.size() >= N && std::equal(magic.begin(), magic.end(), bytes.begin());
+}
+
 }  // namespace
 
-bool is_psf1(std::span<const std::uint8_t> bytes) {
-    return bytes.size() >= psf1_magic.size() && std::equal(psf1_magic.begin(), psf1_magic.end(), bytes.begin());
-}
+bool is_psf1(std::span<const std::uint8_t> bytes) { return starts_with(bytes, psf1_magic); }
 
-bool is_psf2(std::span<const std::uint8_t> bytes) {
-    return bytes.size() >= psf2_magic.size() && std::equal(psf2_magic.begin(), psf2_magic.end(), bytes.begin());
-}
+bool is_psf2(std::span<const std::uint8_t> bytes) { return starts_with(bytes, psf2_magic); }
 
 FontResult read_psf1(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < psf1_header_size) {
@@ -91,7 +92,8 @@ FontResult read_psf1(std::span<const std::uint8_t> bytes) {
         return refused;
     }
     const std::uint64_t count = (mode & psf1_512_glyphs) ? 512 : 256;
-    const auto table = (mode & psf1_table_modes) ? std::optional(TableEncoding::ucs2) : std::nullopt;
+    const auto table =
+        (mode & psf1_table_modes) ? std::optional(TableEncoding::ucs2) : std::nullopt;
     return read_glyphs(Form::psf1, bytes, psf1_header_size, count, table);
 }
 

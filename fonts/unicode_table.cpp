@@ -63,7 +63,8 @@ public:
     void offer(char32_t character, std::size_t glyph) {
         const std::size_t first = index_.first_of(character);
         if (first == 0) return;
-        for (std::size_t i = first - 1; i < wanted.size() && wanted[i].character == character; ++i) {
+        for (std::size_t i = first - 1; i < wanted.size() && wanted[i].character == character;
+             ++i) {
             if (!chosen_[wanted[i].slot]) chosen_[wanted[i].slot] = glyph;
         }
     }

@@ -61,6 +61,17 @@ TEST_F(Conversion, WorkedExamples) {
     }
 }
 
+// Nothing but the first 4096 bytes of an endless input is of use: reading stops after what
+// the font reader takes, and the warning says the input was larger.
+TEST_F(Conversion, AnEndlessInputIsReadAsItsFirstBitmap) {
+    const RunResult result = run("", "", "/dev/zero out.bin");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.errors,
+              "fontconv: Eingabedatei \"/dev/zero\": mehr als 16777216 Bytes, nicht als Schrift "
+              "erkannt; die ersten 4096 Bytes als Bitmap gelesen\n");
+    EXPECT_TRUE(read_bytes(path("out.bin")) == std::string(32768, '\0'));
+}
+
 TEST_F(Conversion, OverwritesALongerOutputAndLeavesNothingElse) {
     write_bytes(path("font.bin"), varied_font(4096));
     write_bytes(path("out.bin"), std::string(50000, 'x'));

@@ -90,6 +90,15 @@ TEST(FontFormats, GlyphTableFound) {
     }
 }
 
+// One code page's entry alone, as the .cp files keep it, with one font of 8 x `height`.
+std::string code_page_entry(unsigned code_page, unsigned height) {
+    const auto half = [](std::uint32_t value) { return word(value).substr(0, 2); };
+    const std::string font = std::string(1, static_cast<char>(height)) + "\x08" +
+                             std::string(2, '\0') + half(256) + varied_font(256 * height);
+    return half(28) + word(0) + half(1) + "EGA     " + half(code_page) + std::string(6, '\0') +
+           word(0) + half(1) + half(1) + half(static_cast<std::uint32_t>(font.size())) + font;
+}
+
 TEST(FontFormats, RefusedWithTheirCause) {
     const std::string glyphs = varied_font(4096);
     const struct {
@@ -133,6 +142,12 @@ TEST(FontFormats, RefusedWithTheirCause) {
         {"bare bitmap cut short after a part of a magic", "\x72\xB5\x4A",
          "nur 3 von 4096 Bytes"},
         {"nothing at all", "", "nur 0 von 4096 Bytes"},
+        {"code-page file cut short after its header",
+         std::string("\xFF" "FONT   ", 8) + std::string(8, '\0') +
+             std::string("\x01\x00\x01", 3) + word(23),
+         "Codepage-Datei: nur 23 von 25 Bytes"},
+        {"code page without a font of 8 x 16", code_page_entry(850, 14),
+         "keine 8x16-Schrift der Codepage 850; die Datei enthält 850 (8x14)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

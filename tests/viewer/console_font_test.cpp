@@ -123,6 +123,10 @@ TEST_F(FontFiles, RefusedWithAnErrorReport) {
         {"gzip that unpacks to more than any font", gzip(std::string((16u << 20) + 1, '\0')),
          "zu gro\xE1 f\x81r eine Schrift (mehr als 16 MiB)"},
         {"gzip cut short", gzip(psf1(bits)).substr(0, 40), "gzip-Daten abgeschnitten"},
+        {"a code-page file cut short after its header",
+         std::string("\xFF" "FONT   ", 8) + std::string(8, '\0') +
+             std::string("\x01\x00\x01\x17\x00\x00\x00", 7),
+         "Codepage-Datei abgeschnitten (23 von 25 Bytes)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

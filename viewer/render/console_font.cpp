@@ -96,7 +96,8 @@ std::string font_refusal_text(const fonts::FontRefusal& refusal) {
             return "PSF mit nur " + std::to_string(refusal.found) + " von " +
                    std::to_string(refusal.expected) + " Zeichen";
         case Cause::glyphs_cut_off: return "PSF abgeschnitten" + of_bytes(refusal);
-        case Cause::code_page_file_cut_off: return "Codepage-Datei abgeschnitten" + of_bytes(refusal);
+        case Cause::code_page_file_cut_off:
+            return "Codepage-Datei abgeschnitten" + of_bytes(refusal);
         case Cause::no_code_page_font: return code_page_refusal(refusal);
     }
     return "keine 8x16-Schrift";
