@@ -15,8 +15,9 @@ int main(int argc, char** argv) {
     console::ModelConsole console;
     viewer::LineStore lines;
     viewer::SlotTable slots;
-    if (const auto stop = viewer::load_file(argv[1], lines, slots)) {
-        std::fprintf(stderr, "Error %d %s\n", stop->number, stop->location.c_str());
+    if (const auto loaded = viewer::load_file(argv[1], lines, slots); !loaded) {
+        const viewer::ErrorStop& stop = loaded.failure();
+        std::fprintf(stderr, "Error %d %s\n", stop.number, stop.location.c_str());
         return 1;
     }
     viewer::program_palette(viewer::assign_slots(lines, slots).palette, console);

@@ -14,8 +14,9 @@ namespace bench {
 // False, with the error report on standard error, when the file cannot be loaded.
 inline bool load_for_viewing(const char* path, viewer::LineStore& lines, viewer::SlotTable& slots,
                              console::ModelConsole& console) {
-    if (const auto stop = viewer::load_file(path, lines, slots)) {
-        std::fprintf(stderr, "%s: Error %d\n", path, stop->number);
+    if (const auto loaded = viewer::load_file(path, lines, slots); !loaded) {
+        const viewer::ErrorStop& stop = loaded.failure();
+        std::fprintf(stderr, "%s: Error %d\n", path, stop.number);
         return false;
     }
     viewer::SlotAssignment assignment = viewer::assign_slots(lines, std::move(slots));

@@ -31,8 +31,8 @@ void through_fontconv(const std::uint8_t* data, std::size_t size, std::optional<
 
 void through_viewer(std::span<const std::uint8_t> bytes, std::optional<int> code_page) {
     const auto font = viewer::font_in_bytes(bytes, "in Schrift fuzz", code_page);
-    if (const auto* loaded = std::get_if<viewer::LoadedFont>(&font)) {
-        volatile std::size_t missing = loaded->missing_characters;
+    if (font) {
+        volatile std::size_t missing = font->missing_characters;
         (void)viewer::missing_characters_warning("fuzz", missing);
     }
 }

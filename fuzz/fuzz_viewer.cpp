@@ -118,7 +118,7 @@ void cut_in_pieces_alike(const std::string& bytes, const viewer::LineStore& whol
                          const viewer::SlotTable& whole_slots, bool whole_stopped) {
     viewer::LineStore lines;
     viewer::SlotTable slots;
-    const bool stopped = viewer::load_bytes(bytes, "fuzz", lines, slots, 3).has_value();
+    const bool stopped = !viewer::load_bytes(bytes, "fuzz", lines, slots, 3);
     if (stopped != whole_stopped) __builtin_trap();
     if (stopped) return;
     if (lines.count() != whole.count()) __builtin_trap();
@@ -184,7 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     viewer::SlotTable slots;
     console::ModelConsole console;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const bool stopped = viewer::load_bytes(bytes, "fuzz", lines, slots).has_value();
+    const bool stopped = !viewer::load_bytes(bytes, "fuzz", lines, slots);
     cut_in_pieces_alike(bytes, lines, slots, stopped);
     if (stopped) return 0;
     reserved_as_the_grammar_reads(lines, slots);

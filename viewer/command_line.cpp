@@ -10,73 +10,81 @@ namespace viewer {
 
 namespace {
 
-std::optional<std::string> set_help(CommandLine& line, std::string_view) {
+// A command line that cannot run: why, in one line, and where to learn what can.
+Complaint refused(const std::string& why) {
+    return complaint_of("ctview: " + why + "\n\xAF" "ctview --help\xAE zeigt, was geht.\n",
+                        exit_usage);
+}
+
+Result<Done, Complaint> set_help(CommandLine& line, std::string_view) {
     line.show_help = true;
-    return std::nullopt;
+    return Done{};
 }
 
-std::optional<std::string> set_version(CommandLine& line, std::string_view) {
+Result<Done, Complaint> set_version(CommandLine& line, std::string_view) {
     line.show_version = true;
-    return std::nullopt;
+    return Done{};
 }
 
-std::optional<std::string> set_html(CommandLine& line, std::string_view) {
+Result<Done, Complaint> set_html(CommandLine& line, std::string_view) {
     line.html = true;
-    return std::nullopt;
+    return Done{};
 }
 
 // A file name as the value of `option`, which must not be empty.
-std::optional<std::string> take_file_name(std::optional<std::string>& name, std::string_view value,
-                                          std::string_view option) {
-    if (value.empty()) return "die Option " + std::string(option) + " braucht einen Dateinamen";
+Result<Done, Complaint> take_file_name(std::optional<std::string>& name, std::string_view value,
+                                       std::string_view option) {
+    if (value.empty()) {
+        return refused("die Option " + std::string(option) + " braucht einen Dateinamen");
+    }
     name = std::string(value);
-    return std::nullopt;
+    return Done{};
 }
 
-std::optional<std::string> set_png(CommandLine& line, std::string_view value) {
+Result<Done, Complaint> set_png(CommandLine& line, std::string_view value) {
     return take_file_name(line.png, value, "--png");
 }
 
 // The most pages asked for: far more than any file has, and no overflow in counting them.
 constexpr long long most_pages = 1'000'000'000'000LL;
 
-std::optional<std::string> set_page(CommandLine& line, std::string_view value) {
+Result<Done, Complaint> set_page(CommandLine& line, std::string_view value) {
     if (value == "all") {
         line.every_page = true;
-        return std::nullopt;
+        return Done{};
     }
     long long page = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), page);
     if (error != std::errc() || end != value.data() + value.size() || page < 1 ||
         page > most_pages) {
-        return "die Option --page braucht eine Seitenzahl ab 1 oder all";
+        return refused("die Option --page braucht eine Seitenzahl ab 1 oder all");
     }
     line.page = page;
-    return std::nullopt;
+    return Done{};
 }
 
-std::optional<std::string> set_font(CommandLine& line, std::string_view value) {
+Result<Done, Complaint> set_font(CommandLine& line, std::string_view value) {
     return take_file_name(line.font, value, "--font");
 }
 
-std::optional<std::string> set_vga(CommandLine& line, std::string_view) {
+Result<Done, Complaint> set_vga(CommandLine& line, std::string_view) {
     line.vga = true;
-    return std::nullopt;
+    return Done{};
 }
 
 // DOS numbers its code pages with 16 bits.
 constexpr int largest_code_page = 65535;
 
-std::optional<std::string> set_codepage(CommandLine& line, std::string_view value) {
+Result<Done, Complaint> set_codepage(CommandLine& line, std::string_view value) {
     int number = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
     if (error != std::errc() || end != value.data() + value.size() || number < 1 ||
         number > largest_code_page) {
-        return "die Option --codepage braucht eine Codepage-Nummer von 1 bis " +
-               std::to_string(largest_code_page);
+        return refused("die Option --codepage braucht eine Codepage-Nummer von 1 bis " +
+                       std::to_string(largest_code_page));
     }
     line.codepage = number;
-    return std::nullopt;
+    return Done{};
 }
 
 constexpr std::array rules{
@@ -94,17 +102,19 @@ constexpr std::array rules{
 };
 
 // Options that make sense only together, or not together.
-std::optional<std::string> combination_complaint(const CommandLine& line) {
-    if (line.html && line.png) return "--html und --png gehen nicht zusammen";
-    if (!line.png && (line.page || line.every_page)) return "die Option --page gilt nur mit --png";
+Result<Done, Complaint> check_combination(const CommandLine& line) {
+    if (line.html && line.png) return refused("--html und --png gehen nicht zusammen");
+    if (!line.png && (line.page || line.every_page)) {
+        return refused("die Option --page gilt nur mit --png");
+    }
     if (line.every_page && line.png == stream_word) {
-        return "--page all schreibt mehrere Bilder, nicht auf die Standardausgabe";
+        return refused("--page all schreibt mehrere Bilder, nicht auf die Standardausgabe");
     }
     if (!line.png && !line.html && line.font) {
-        return "die Option --font gilt nur mit --png oder --html";
+        return refused("die Option --font gilt nur mit --png oder --html");
     }
-    if (!line.html && line.vga) return "die Option --vga gilt nur mit --html";
-    return std::nullopt;
+    if (!line.html && line.vga) return refused("die Option --vga gilt nur mit --html");
+    return Done{};
 }
 
 constexpr std::string_view end_of_options = "--";
@@ -152,30 +162,28 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
         }
         const OptionWord option = split_option(word);
         const OptionRule* rule = rule_named(option.name);
-        if (!rule) return CommandLineError{"unbekannte Option " + quoted(option.name)};
+        if (!rule) return refused("unbekannte Option " + quoted(option.name));
         if (std::find(given.begin(), given.end(), rule) != given.end()) {
-            return CommandLineError{"die Option " + std::string(rule->name) +
-                                    " ist doppelt angegeben"};
+            return refused("die Option " + std::string(rule->name) + " ist doppelt angegeben");
         }
         given.push_back(rule);
         std::string_view value;
         if (rule->value_name.empty()) {
             if (option.value) {
-                return CommandLineError{"die Option " + std::string(rule->name) +
-                                        " nimmt keinen Wert"};
+                return refused("die Option " + std::string(rule->name) + " nimmt keinen Wert");
             }
         } else if (option.value) {
             value = *option.value;
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         } else {
-            return CommandLineError{"die Option " + std::string(rule->name) + " braucht " +
-                                    std::string(rule->value_name)};
+            return refused("die Option " + std::string(rule->name) + " braucht " +
+                           std::string(rule->value_name));
         }
-        if (auto complaint = rule->apply(line, value)) return CommandLineError{*complaint};
+        if (auto applied = rule->apply(line, value); !applied) return applied.failure();
     }
     if (line.show_help || line.show_version) return line;
-    if (auto complaint = combination_complaint(line)) return CommandLineError{*complaint};
+    if (auto combined = check_combination(line); !combined) return combined.failure();
     return line;
 }
 

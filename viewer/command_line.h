@@ -10,8 +10,10 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
+
+#include "viewer/errors/complaint.h"
+#include "viewer/errors/result.h"
 
 namespace viewer {
 
@@ -28,20 +30,16 @@ struct CommandLine {
     std::vector<std::string> name_words;  // every word that is no option, in order
 };
 
-// Why a command line cannot be run: one line of code page 437 text.
-struct CommandLineError {
-    std::string message;
-};
-
-using ParsedCommandLine = std::variant<CommandLine, CommandLineError>;
+// The command line, or why it cannot be run.
+using ParsedCommandLine = Result<CommandLine, Complaint>;
 
 // One option the command line knows. `apply` records it (with its value, for an option
-// that takes one) and answers a complaint about the value, or none.
+// that takes one), or complains about the value.
 struct OptionRule {
     std::string_view name;        // "--help"
     std::string_view value_name;  // empty: the option takes no value
     std::string_view help;        // one line for the help text, code page 437
-    std::optional<std::string> (*apply)(CommandLine& line, std::string_view value);
+    Result<Done, Complaint> (*apply)(CommandLine& line, std::string_view value);
 };
 
 // The options in the order the help text lists them.

@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "console/line_console.h"
@@ -33,10 +32,11 @@
 
 namespace {
 
-int report_command_line_error(const viewer::CommandLineError& error) {
-    [[maybe_unused]] const int written = viewer::write_program_text(
-        "ctview: " + error.message + "\n\xAF" "ctview --help\xAE zeigt, was geht.\n", STDERR_FILENO);
-    return viewer::exit_usage;
+// A complaint before there is a console to write it: plain lines on standard error.
+int complain(const viewer::Complaint& complaint) {
+    [[maybe_unused]] const int written =
+        viewer::write_program_text(viewer::complaint_text(complaint), STDERR_FILENO);
+    return complaint.status;
 }
 
 // A pipe, a socket or a file: a stream of colour text, where a terminal gives keys.
@@ -65,9 +65,10 @@ viewer::Surroundings surroundings(const viewer::CommandLine& line) {
             std::getenv("TERM"), std::getenv("NO_COLOR"), image_terminal};
 }
 
-// The modes without pages: they need no terminal, and their reports go to standard error.
-int run_without_pages(const viewer::CommandLine& line, viewer::Mode mode, int stream,
-                      console::Console& diagnostics) {
+// The modes without pages: they need no terminal, and their warnings go to standard error.
+viewer::Result<viewer::Done, viewer::Complaint> run_without_pages(const viewer::CommandLine& line,
+                                                                  viewer::Mode mode, int stream,
+                                                                  console::Console& diagnostics) {
     const std::string tail = viewer::command_tail(line.name_words);
     // A size limit makes a write fail with EFBIG, reported as a full disk, instead of ending
     // the program by its signal halfway through a file.
@@ -84,18 +85,14 @@ int run_without_pages(const viewer::CommandLine& line, viewer::Mode mode, int st
         return viewer::run_html(tail, diagnostics, STDOUT_FILENO,
                                 {line.vga || line.font, line.font, line.codepage}, stream);
     }
-    return viewer::run_filter(tail, diagnostics, STDOUT_FILENO, stream,
+    return viewer::run_filter(tail, STDOUT_FILENO, stream,
                               mode == viewer::Mode::plain_filter ? viewer::FilterText::plain
                                                                  : viewer::FilterText::coloured);
 }
 
 int run(const viewer::CommandLine& line, const viewer::Surroundings& around) {
     const auto chosen = viewer::choose_mode(line, around);
-    if (!chosen) {
-        [[maybe_unused]] const int written =
-            viewer::write_program_text(viewer::complaint_text(chosen.failure()), STDERR_FILENO);
-        return chosen.failure().status;
-    }
+    if (!chosen) return complain(chosen.failure());
     const viewer::Mode mode = chosen->mode;
     if (mode == viewer::Mode::help) {
         return viewer::write_program_text(viewer::help_text(), STDOUT_FILENO);
@@ -112,22 +109,19 @@ int run(const viewer::CommandLine& line, const viewer::Surroundings& around) {
     const auto glyphs = viewer::text_glyphs(line.codepage);
     const bool drawn_in_font = mode == viewer::Mode::image ||
                                (mode == viewer::Mode::web_page && (line.vga || line.font));
-    if (!glyphs && !drawn_in_font) {
-        [[maybe_unused]] const int written =
-            viewer::write_program_text(viewer::complaint_text(glyphs.failure()), STDERR_FILENO);
-        return glyphs.failure().status;
-    }
+    if (!glyphs && !drawn_in_font) return complain(glyphs.failure());
     const charset::GlyphTable& text = glyphs ? *glyphs : charset::cp437_glyphs();
     if (mode == viewer::Mode::viewing) {
         console::TerminalConsole terminal(console::find_terminal_files(), colours, coloured_lines,
                                           text);
-        const int status =
-            viewer::run_viewer(viewer::command_tail(line.name_words), terminal, stream);
+        const int status = viewer::end_of_run(
+            viewer::run_viewer(viewer::command_tail(line.name_words), terminal, stream), terminal);
         terminal.close();
         return status;
     }
     console::LineConsole diagnostics(STDERR_FILENO, colours, coloured_lines);
-    const int status = run_without_pages(line, mode, stream, diagnostics);
+    const int status =
+        viewer::end_of_run(run_without_pages(line, mode, stream, diagnostics), diagnostics);
     diagnostics.close();
     return status;
 }
@@ -136,12 +130,9 @@ int run(const viewer::CommandLine& line, const viewer::Surroundings& around) {
 
 int main(int argc, char** argv) {
     const auto parsed = viewer::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
-    if (const auto* error = std::get_if<viewer::CommandLineError>(&parsed)) {
-        return report_command_line_error(*error);
-    }
+    if (!parsed) return complain(parsed.failure());
     try {
-        const auto& line = std::get<viewer::CommandLine>(parsed);
-        return run(line, surroundings(line));
+        return run(*parsed, surroundings(*parsed));
     } catch (const console::TerminalError& error) {
         std::fprintf(stderr, "ctview: %s\n", error.what());
         return 1;

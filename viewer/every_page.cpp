@@ -56,22 +56,32 @@ public:
     }
     // Ends the work, for the failure of `page` where one is given; of several failures,
     // the one of the lowest page is kept, so that the report does not depend on timing.
-    void stop(std::optional<ErrorStop> failure = std::nullopt, long long page = 0) {
+    void stop() {
         const std::lock_guard lock(mutex_);
-        if (failure && (!failure_ || page < failed_page_)) {
+        stop_now();
+    }
+    void stop(ErrorStop failure, long long page) {
+        const std::lock_guard lock(mutex_);
+        if (!failure_ || page < failed_page_) {
             failure_ = std::move(failure);
             failed_page_ = page;
         }
+        stop_now();
+    }
+    // Done, or the failure that was kept.
+    Result<Done> outcome() const {
+        const std::lock_guard lock(mutex_);
+        if (failure_) return *failure_;
+        return Done{};
+    }
+
+private:
+    void stop_now() {
         stopped_ = true;
         filled_.notify_all();
         room_left_.notify_all();
     }
-    std::optional<ErrorStop> failure() const {
-        const std::lock_guard lock(mutex_);
-        return failure_;
-    }
 
-private:
     mutable std::mutex mutex_;
     std::condition_variable filled_;
     std::condition_variable room_left_;
@@ -79,7 +89,7 @@ private:
     std::size_t room_;
     bool finished_ = false;
     bool stopped_ = false;
-    std::optional<ErrorStop> failure_;
+    std::optional<ErrorStop> failure_;  // the first page's, once one failed
     long long failed_page_ = 0;
 };
 
@@ -130,9 +140,9 @@ std::string page_image_name(const std::string& path, long long page, long long p
     return path.substr(0, at) + "-" + number + path.substr(at);
 }
 
-std::optional<ErrorStop> write_every_page(const LineStore& lines, const SlotTable& slots,
-                                          const FilePalette& palette, const ConsoleFont& font,
-                                          const std::string& path, std::size_t threads) {
+Result<Done> write_every_page(const LineStore& lines, const SlotTable& slots,
+                              const FilePalette& palette, const ConsoleFont& font,
+                              const std::string& path, std::size_t threads) {
     const long long pages = page_count(lines.count());
     ScreenQueue queue(2 * threads);
     // Held in the thread that starts the others, so that all of them hold the signals, and
@@ -149,12 +159,12 @@ std::optional<ErrorStop> write_every_page(const LineStore& lines, const SlotTabl
         while (const std::optional<PageScreen> shown = queue.take()) {
             if (SignalHold::ending_signal_waits()) return queue.stop();
             const ScreenImage image = screen_image(shown->screen, palette, font);
-            if (auto failure = write_png_file(image, page_image_name(path, shown->page, pages))) {
-                return queue.stop(std::move(failure), shown->page);
-            }
+            const Result<Done> written =
+                write_png_file(image, page_image_name(path, shown->page, pages));
+            if (!written) return queue.stop(written.failure(), shown->page);
         }
     });
-    return queue.failure();
+    return queue.outcome();
 }
 
 }  // namespace viewer

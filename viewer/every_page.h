@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "viewer/errors/error_stop.h"
+#include "viewer/errors/result.h"
 #include "viewer/file/line_store.h"
 #include "viewer/render/console_font.h"
 #include "viewer/slots/file_palette.h"
@@ -27,8 +27,8 @@ std::string page_image_name(const std::string& path, long long page, long long p
 // Writes every page's image under the names page_image_name gives, `threads` at a time.
 // Stops at the first failure, or when a signal that ends the program waits; the images
 // already written stay.
-std::optional<ErrorStop> write_every_page(const LineStore& lines, const SlotTable& slots,
-                                          const FilePalette& palette, const ConsoleFont& font,
-                                          const std::string& path, std::size_t threads);
+Result<Done> write_every_page(const LineStore& lines, const SlotTable& slots,
+                              const FilePalette& palette, const ConsoleFont& font,
+                              const std::string& path, std::size_t threads);
 
 }  // namespace viewer

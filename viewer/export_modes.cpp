@@ -1,7 +1,5 @@
 #include "viewer/export_modes.h"
 
-#include <variant>
-
 #include "console/model_console.h"
 #include "viewer/colour_slots.h"
 #include "viewer/every_page.h"
@@ -30,7 +28,7 @@ std::string_view file_title(const PreparedFile& file) {
 }
 
 // The font file asked for, else the system's console font.
-std::variant<std::string, ErrorStop> font_path(const std::optional<std::string>& font) {
+Result<std::string> font_path(const std::optional<std::string>& font) {
     if (font) return *font;
     if (auto system = find_system_font()) return *system;
     return ErrorStop{error_file_not_found,
@@ -38,42 +36,31 @@ std::variant<std::string, ErrorStop> font_path(const std::optional<std::string>&
                      "das Paket console-data bringt eine mit"};
 }
 
-// A line on standard error that tells of a doubt, after which the run goes on.
-void write_warning(const std::string& line, console::Console& console) {
-    if (console.cursor_column() != 1) console.end_line();
-    console.set_colours(7, 0);
-    console.write_text(line);
-    console.end_line();
-}
-
-// The font asked for, or the system's, with a warning for the characters it lacks.
-std::variant<ConsoleFont, ErrorStop> chosen_font(const std::optional<std::string>& file,
-                                                 std::optional<int> code_page,
-                                                 console::Console& console) {
-    const auto path = font_path(file);
-    if (const auto* stop = std::get_if<ErrorStop>(&path)) return *stop;
-    auto loaded = load_font(std::get<std::string>(path), code_page);
-    if (const auto* stop = std::get_if<ErrorStop>(&loaded)) return *stop;
-    const LoadedFont& font = std::get<LoadedFont>(loaded);
-    if (font.missing_characters > 0) {
-        write_warning(missing_characters_warning(std::get<std::string>(path),
-                                                 font.missing_characters),
-                      console);
+// The font asked for, or the system's, with a warning through `diagnostics` for the
+// characters it lacks, after which the run goes on.
+Result<ConsoleFont> chosen_font(const std::optional<std::string>& file,
+                                std::optional<int> code_page, console::Console& diagnostics) {
+    const Result<std::string> path = font_path(file);
+    if (!path) return path.failure();
+    const Result<LoadedFont> font = load_font(*path, code_page);
+    if (!font) return font.failure();
+    if (font->missing_characters > 0) {
+        const std::string warning = missing_characters_warning(*path, font->missing_characters);
+        write_complaint(complaint_of(warning + "\n", exit_viewed), diagnostics);
     }
-    return font.font;
+    return font->font;
 }
 
-std::optional<ErrorStop> write_page_image(const PreparedFile& file, const PngRequest& request,
-                                          console::Console& console) {
-    const auto font = chosen_font(request.font, request.code_page, console);
-    if (const auto* stop = std::get_if<ErrorStop>(&font)) return *stop;
+Result<Done> write_page_image(const PreparedFile& file, const PngRequest& request,
+                              console::Console& diagnostics) {
+    const Result<ConsoleFont> font = chosen_font(request.font, request.code_page, diagnostics);
+    if (!font) return font.failure();
     if (request.every_page) {
-        return write_every_page(file.lines, file.slots, file.palette, std::get<ConsoleFont>(font),
-                                request.path, usable_cores());
+        return write_every_page(file.lines, file.slots, file.palette, *font, request.path,
+                                usable_cores());
     }
-    return write_png_file(
-        page_image(file.lines, file.slots, file.palette, request.page, std::get<ConsoleFont>(font)),
-        request.path);
+    return write_png_file(page_image(file.lines, file.slots, file.palette, request.page, *font),
+                          request.path);
 }
 
 }  // namespace
@@ -87,36 +74,31 @@ ScreenImage page_image(const LineStore& lines, const SlotTable& slots, const Fil
     return screen_image(model.screen(), palette, font);
 }
 
-int run_png(std::string_view tail, console::Console& console, const PngRequest& request,
-            int stream) {
-    PreparedFile file;
-    if (const auto status = prepare_file(tail, console, file, stream)) return *status;
-
-    if (const std::optional<ErrorStop> stop = write_page_image(file, request, console)) {
-        write_error_report(*stop, console);
-        return exit_error_stop;
-    }
-    return exit_viewed;
+Result<Done, Complaint> run_png(std::string_view tail, console::Console& diagnostics,
+                                const PngRequest& request, int stream) {
+    const auto prepared = prepare_file(tail, stream);
+    if (!prepared) return prepared.failure();
+    const Result<Done> written = write_page_image(*prepared, request, diagnostics);
+    if (!written) return error_report(written.failure());
+    return Done{};
 }
 
-int run_html(std::string_view tail, console::Console& console, int output,
-             const HtmlRequest& request, int stream) {
-    PreparedFile file;
-    if (const auto status = prepare_file(tail, console, file, stream)) return *status;
+Result<Done, Complaint> run_html(std::string_view tail, console::Console& diagnostics, int output,
+                                 const HtmlRequest& request, int stream) {
+    const auto prepared = prepare_file(tail, stream);
+    if (!prepared) return prepared.failure();
+    const PreparedFile& file = *prepared;
 
     std::string web_font;
     if (request.vga || request.font) {
-        const auto font = chosen_font(request.font, request.code_page, console);
-        if (const auto* stop = std::get_if<ErrorStop>(&font)) {
-            write_error_report(*stop, console);
-            return exit_error_stop;
-        }
-        web_font = truetype_font(std::get<ConsoleFont>(font));
+        const Result<ConsoleFont> font = chosen_font(request.font, request.code_page, diagnostics);
+        if (!font) return error_report(font.failure());
+        web_font = truetype_font(*font);
     }
     OutputResult written;
     render_html(file_title(file), file.lines, file.slots, file.palette,
                 descriptor_sink(output, written), web_font);
-    return end_output_mode(written, console);
+    return output_end(written);
 }
 
 }  // namespace viewer

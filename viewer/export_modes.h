@@ -15,7 +15,9 @@
 
 namespace viewer {
 
-// With a `stream`, the colour text is read from it, as in every mode.
+// With a `stream`, the colour text is read from it, as in every mode. A warning, after
+// which the run goes on, is written through `diagnostics`; what ends the run early comes
+// back as its complaint.
 
 // What the web page export is asked for.
 struct HtmlRequest {
@@ -27,8 +29,9 @@ struct HtmlRequest {
 // The whole file as a web page to the descriptor `output`. A reader that closes the pipe
 // early ends the run quietly; a failed write ends it with an error report, and so does a
 // font that cannot be read, before anything is written.
-int run_html(std::string_view tail, console::Console& console, int output,
-             const HtmlRequest& request = {}, int stream = no_stream);
+Result<Done, Complaint> run_html(std::string_view tail, console::Console& diagnostics,
+                                 int output, const HtmlRequest& request = {},
+                                 int stream = no_stream);
 
 // What the image export is asked for.
 struct PngRequest {
@@ -46,7 +49,7 @@ ScreenImage page_image(const LineStore& lines, const SlotTable& slots, const Fil
 
 // One screen of the file as a PNG image, or every screen (see every_page.h). Any failure
 // leaves the image file as it was and ends the run with an error report.
-int run_png(std::string_view tail, console::Console& console, const PngRequest& request,
-            int stream = no_stream);
+Result<Done, Complaint> run_png(std::string_view tail, console::Console& diagnostics,
+                                const PngRequest& request, int stream = no_stream);
 
 }  // namespace viewer

@@ -5,10 +5,11 @@
 
 namespace viewer {
 
-int run_filter(std::string_view tail, console::Console& console, int output, int stream,
-               FilterText text) {
-    PreparedFile file;
-    if (const auto status = prepare_file(tail, console, file, stream)) return *status;
+Result<Done, Complaint> run_filter(std::string_view tail, int output, int stream,
+                                   FilterText text) {
+    const auto prepared = prepare_file(tail, stream);
+    if (!prepared) return prepared.failure();
+    const PreparedFile& file = *prepared;
 
     // Nobody is there to read the too-many-colours message or press its key; the surplus
     // definitions keep the colour in force all the same.
@@ -16,7 +17,7 @@ int run_filter(std::string_view tail, console::Console& console, int output, int
         text == FilterText::plain
             ? write_plain_rendition(file.lines, file.slots, output)
             : write_rendition(file.lines, file.slots, file.palette, output);
-    return end_output_mode(written, console);
+    return output_end(written);
 }
 
 }  // namespace viewer

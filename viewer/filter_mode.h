@@ -4,7 +4,6 @@
 
 #include <string_view>
 
-#include "console/console.h"
 #include "viewer/startup.h"
 
 namespace viewer {
@@ -14,9 +13,9 @@ enum class FilterText { coloured, plain };
 
 // The viewer as a filter, for an output that is no terminal: start-up as in every mode,
 // then the whole file as UTF-8 lines, coloured or plain, to the descriptor `output` instead
-// of the viewing loop. A reader that closes the pipe early ends the run quietly with status
-// 0; a failed write ends it with an error report.
-int run_filter(std::string_view tail, console::Console& console, int output,
-               int stream = no_stream, FilterText text = FilterText::coloured);
+// of the viewing loop. A reader that closes the pipe early ends the run quietly; a failed
+// write ends it with an error report.
+Result<Done, Complaint> run_filter(std::string_view tail, int output, int stream = no_stream,
+                                   FilterText text = FilterText::coloured);
 
 }  // namespace viewer

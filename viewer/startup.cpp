@@ -11,44 +11,43 @@
 
 namespace viewer {
 
-void write_usage_screen(console::Console& console) {
-    console.set_colours(10, 0);
-    console.write_text(
-        "\xDC\xDC parlo0 \xDC\xDC\xDC schnellansicht f\x81r farbig formatierte texte "
-        "\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC kor/un \xDC\xDC");
-    console.end_line();
-    console.set_colours(7, 0);
-    console.end_line();
-    console.write_text("Es mu\xE1 eine Textdatei als Parameter angegeben werden!");
-    console.end_line();
-    console.write_text("Dann kann mit den Pfeil- und Bild-Tasten gebl\x84ttert werden.");
-    console.end_line();
-    console.write_text("Mit der Taste [P] kann die Palette der benutzten Farben angezeigt werden.");
-    console.end_line();
-}
-
-void write_missing_name(const std::string& given, const std::string& name,
-                        console::Console& console) {
-    std::string line = "ctview: " + console::cp437_from_utf8(name) + ": " + why_not_found(name);
+Complaint usage_complaint(const std::string& given, const std::string& name) {
+    std::string missing =
+        "ctview: " + console::cp437_from_utf8(name) + ": " + why_not_found(name);
     // "ctview ordner" looks for ordner.txt: that ordner is a folder is the likelier cause.
     if (given != name && is_directory(given)) {
-        line += "; " + console::cp437_from_utf8(given) + " ist ein Ordner";
+        missing += "; " + console::cp437_from_utf8(given) + " ist ein Ordner";
     }
-    console.write_text(line);
-    console.end_line();
+    return {{{"\xDC\xDC parlo0 \xDC\xDC\xDC schnellansicht f\x81r farbig formatierte texte "
+              "\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC kor/un \xDC\xDC",
+              10},
+             {""},
+             {"Es mu\xE1 eine Textdatei als Parameter angegeben werden!"},
+             {"Dann kann mit den Pfeil- und Bild-Tasten gebl\x84ttert werden."},
+             {"Mit der Taste [P] kann die Palette der benutzten Farben angezeigt werden."},
+             {missing}},
+            false,
+            exit_usage};
 }
 
-void write_error_report(const ErrorStop& stop, console::Console& console) {
+void write_complaint(const Complaint& complaint, console::Console& console) {
     if (console.cursor_column() != 1) console.end_line();
-    console.set_colours(7, 0);
-    std::string report = "Error " + std::to_string(stop.number);
-    if (!stop.location.empty()) report += " " + stop.location;
-    console.write_text(report);
+    for (const Complaint::Line& line : complaint.lines) {
+        console.set_colours(line.colour, 0);
+        console.write_text(line.text);
+        if (&line != &complaint.lines.back() || !complaint.open_end) console.end_line();
+    }
 }
 
-std::optional<int> prepare_file(std::string_view tail, console::Console& console,
-                                PreparedFile& file, int stream) {
+int end_of_run(const Result<Done, Complaint>& ran, console::Console& console) {
+    if (ran) return exit_viewed;
     console.set_line_output(console::LineOutput::diagnostics);
+    write_complaint(ran.failure(), console);
+    return ran.failure().status;
+}
+
+Result<PreparedFile, Complaint> prepare_file(std::string_view tail, int stream) {
+    PreparedFile file;
     std::string path;
     if (stream != no_stream) {
         file.name = standard_input_name;
@@ -59,35 +58,27 @@ std::optional<int> prepare_file(std::string_view tail, console::Console& console
     } else {
         file.name = file_name_from_tail(tail);
         const auto found = find_file(file.name);
-        if (!found) {
-            write_usage_screen(console);
-            write_missing_name(name_as_given(tail), file.name, console);
-            return exit_usage;
-        }
+        if (!found) return usage_complaint(name_as_given(tail), file.name);
         path = *found;
     }
 
     SlotTable reserved;
-    const auto stop = stream != no_stream
-                          ? load_stream(stream, file.name, file.lines, reserved)
-                          : load_file(path, file.lines, reserved);
-    if (stop) {
-        write_error_report(*stop, console);
-        return exit_error_stop;
-    }
+    const Result<Done> loaded = stream != no_stream
+                                    ? load_stream(stream, file.name, file.lines, reserved)
+                                    : load_file(path, file.lines, reserved);
+    if (!loaded) return error_report(loaded.failure());
     SlotAssignment assignment = assign_slots(file.lines, std::move(reserved));
     file.slots = std::move(assignment.slots);
     file.palette = assignment.palette;
     file.overflow = assignment.overflow;
-    return std::nullopt;
+    return file;
 }
 
-int end_output_mode(const OutputResult& written, console::Console& console) {
+Result<Done, Complaint> output_end(const OutputResult& written) {
     if (written.end == OutputResult::End::failed) {
-        write_error_report(output_error_stop(written.error, standard_output_name), console);
-        return exit_error_stop;
+        return error_report(output_error_stop(written.error, standard_output_name));
     }
-    return exit_viewed;
+    return Done{};
 }
 
 }  // namespace viewer

@@ -2,7 +2,6 @@
 // error report) and its colours given slots.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +9,7 @@
 #include "viewer/colour_slots.h"
 #include "viewer/errors/complaint.h"
 #include "viewer/errors/error_stop.h"
+#include "viewer/errors/result.h"
 #include "viewer/file/line_store.h"
 #include "viewer/slots/file_palette.h"
 #include "viewer/slots/slot_table.h"
@@ -22,12 +22,13 @@ namespace viewer {
 // A descriptor that says: no stream, the command tail names the file.
 inline constexpr int no_stream = -1;
 
-void write_usage_screen(console::Console& console);
-// The line after the usage screen: the name looked for, formed from the name `given`, and
-// why nothing matched.
-void write_missing_name(const std::string& given, const std::string& name,
-                        console::Console& console);
-void write_error_report(const ErrorStop& stop, console::Console& console);
+// The usage screen, and the line after it: the name looked for, formed from the name
+// `given`, and why nothing matched.
+Complaint usage_complaint(const std::string& given, const std::string& name);
+
+// Writes `complaint` through `console`, from the start of a line, each line in its colour
+// on black.
+void write_complaint(const Complaint& complaint, console::Console& console);
 
 // The file as start-up leaves it for every mode: loaded, its definitions in slots and
 // their colours in its palette.
@@ -40,15 +41,17 @@ struct PreparedFile {
     bool overflow = false;  // some definition found no slot
 };
 
-// Start-up up to slot assignment: the existence check (or the usage screen), loading (or
-// the error report) and slot assignment; `console` takes the usage screen and the report.
-// Returns the exit status when the run ends there. With a `stream`, the colour text is read
-// from it and the tail is not used.
-std::optional<int> prepare_file(std::string_view tail, console::Console& console,
-                                PreparedFile& file, int stream = no_stream);
+// The end of a run: its complaint, where there is one, written through `console` to the
+// diagnostics. Returns the exit status.
+int end_of_run(const Result<Done, Complaint>& ran, console::Console& console);
+
+// Start-up up to slot assignment: the existence check, loading and slot assignment; or the
+// usage screen, or the error report, which end the run. With a `stream`, the colour text
+// is read from it and the tail is not used.
+Result<PreparedFile, Complaint> prepare_file(std::string_view tail, int stream = no_stream);
 
 // The end of a mode that wrote the file to standard output instead of showing it: the
-// error report where the writing failed. Returns the exit status.
-int end_output_mode(const OutputResult& written, console::Console& console);
+// error report where the writing failed.
+Result<Done, Complaint> output_end(const OutputResult& written);
 
 }  // namespace viewer

@@ -10,9 +10,10 @@ void run_exit_sequence(const SavedPalette& saved, console::Console& console) {
     restore_palette(saved, console);
 }
 
-int run_viewer(std::string_view tail, console::Console& console, int stream) {
-    PreparedFile file;
-    if (const auto status = prepare_file(tail, console, file, stream)) return *status;
+Result<Done, Complaint> run_viewer(std::string_view tail, console::Console& console, int stream) {
+    const auto prepared = prepare_file(tail, stream);
+    if (!prepared) return prepared.failure();
+    const PreparedFile& file = *prepared;
 
     // The palette found is saved before the file's is programmed, to be put back at the end.
     const SavedPalette saved = save_palette(console);
@@ -21,7 +22,7 @@ int run_viewer(std::string_view tail, console::Console& console, int stream) {
     report_overflow(file.overflow, console);
     run_viewing_loop(file.lines, file.slots, console, file.name);
     run_exit_sequence(saved, console);
-    return exit_viewed;
+    return Done{};
 }
 
 }  // namespace viewer

@@ -15,8 +15,9 @@ namespace viewer {
 // the clear, so that a change of mode, which reloads the standard palette, cannot undo it.
 void run_exit_sequence(const SavedPalette& saved, console::Console& console);
 
-// The whole viewer, from the command tail (or the stream) to the end; returns the exit
-// status.
-int run_viewer(std::string_view tail, console::Console& console, int stream = no_stream);
+// The whole viewer, from the command tail (or the stream) to the end; or the usage screen
+// or the error report that ends it first, for the caller to write.
+Result<Done, Complaint> run_viewer(std::string_view tail, console::Console& console,
+                                   int stream = no_stream);
 
 }  // namespace viewer

@@ -334,7 +334,7 @@ TEST(DistinctDefinitions, FillTheSlotsAsEveryDefinitionInTurn) {
         for (const std::size_t pieces : {1, 2, 5, 16}) {
             LineStore lines;
             SlotTable slots;
-            ASSERT_FALSE(load_bytes(c.bytes, "t.txt", lines, slots, pieces)) << c.what;
+            ASSERT_TRUE(load_bytes(c.bytes, "t.txt", lines, slots, pieces)) << c.what;
             const SerialAssignment serial = assign_every_definition(lines, slots);
             const SlotAssignment assignment = assign_slots(lines, slots);
             const std::string what = std::string(c.what) + ", " + std::to_string(pieces) + " pieces";

@@ -18,8 +18,16 @@ struct Parsed {
 
 Parsed parse(const Words& arguments) {
     const ParsedCommandLine parsed = parse_command_line(arguments);
-    if (const auto* error = std::get_if<CommandLineError>(&parsed)) return {.names = {}, .error = error->message};
-    const auto& line = std::get<CommandLine>(parsed);
+    if (!parsed) {
+        // "ctview: " and why, then where to learn more.
+        const Complaint& complaint = parsed.failure();
+        EXPECT_EQ(complaint.status, exit_usage);
+        EXPECT_EQ(complaint.lines.size(), 2u);
+        EXPECT_EQ(complaint.lines.front().text.rfind("ctview: ", 0), 0u);
+        EXPECT_EQ(complaint.lines.back().text, "\xAF" "ctview --help\xAE zeigt, was geht.");
+        return {.names = {}, .error = complaint.lines.front().text.substr(8)};
+    }
+    const CommandLine& line = *parsed;
     return {line.show_help, line.show_version, line.name_words, ""};
 }
 
@@ -87,7 +95,7 @@ TEST(CommandLine, TheTailAndStandardInput) {
 
 TEST(CommandLine, TheExports) {
     const auto line_of = [](const Words& arguments) {
-        return std::get<CommandLine>(parse_command_line(arguments));
+        return parse_command_line(arguments).value();
     };
     const CommandLine png = line_of({"--png", "a.png", "--page=3", "--font", "f.psf", "brief"});
     EXPECT_EQ(png.png, "a.png");

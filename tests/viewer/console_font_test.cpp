@@ -80,12 +80,12 @@ private:
     std::filesystem::path folder_;
 };
 
-LoadedFont loaded(const std::variant<LoadedFont, ErrorStop>& result) {
-    if (const auto* stop = std::get_if<ErrorStop>(&result)) {
-        ADD_FAILURE() << "Error " << stop->number << " " << stop->location;
+LoadedFont loaded(const Result<LoadedFont>& result) {
+    if (!result) {
+        ADD_FAILURE() << "Error " << result.failure().number << " " << result.failure().location;
         return {};
     }
-    return std::get<LoadedFont>(result);
+    return *result;
 }
 
 TEST_F(FontFiles, EveryFormOfOneFontDrawsTheSameImage) {
@@ -132,13 +132,13 @@ TEST_F(FontFiles, RefusedWithAnErrorReport) {
         SCOPED_TRACE(c.what);
         const std::string font = file("font", c.bytes);
         const auto result = load_font(font);
-        ASSERT_TRUE(std::holds_alternative<ErrorStop>(result));
-        EXPECT_EQ(std::get<ErrorStop>(result).number, error_no_font);
-        EXPECT_EQ(std::get<ErrorStop>(result).location, "in Schrift " + font + ": " + c.cause);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.failure().number, error_no_font);
+        EXPECT_EQ(result.failure().location, "in Schrift " + font + ": " + c.cause);
     }
     const auto missing = load_font(path("missing.psf"));
-    ASSERT_TRUE(std::holds_alternative<ErrorStop>(missing));
-    EXPECT_EQ(std::get<ErrorStop>(missing).number, error_file_not_found);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.failure().number, error_file_not_found);
 }
 
 TEST(FontRefusalText, ACodePageFileListsWhatItHolds) {

@@ -29,7 +29,7 @@ struct Collected {
 TEST(FileRenditions, AllFourShowThePaletteTheyAreGiven) {
     LineStore lines;
     SlotTable reserved;
-    ASSERT_FALSE(load_bytes("\xDB\xA2" "255128000\xDB\r\n\xA1" "c\xDB" "rot\r\n", "brief.txt",
+    ASSERT_TRUE(load_bytes("\xDB\xA2" "255128000\xDB\r\n\xA1" "c\xDB" "rot\r\n", "brief.txt",
                             lines, reserved));
     SlotAssignment file = assign_slots(lines, std::move(reserved));
     ASSERT_EQ(file.slots.entry(1), "255128000");

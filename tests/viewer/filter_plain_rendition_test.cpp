@@ -82,14 +82,12 @@ TEST(PlainRendition, ThePlainFilterWritesIt) {
     const std::string out_path = (root / "out.txt").string();
     const int fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ASSERT_GE(fd, 0);
-    console::ModelConsole console;
-    const int status =
-        run_filter((root / "brief").string(), console, fd, no_stream, FilterText::plain);
+    const auto ran = run_filter((root / "brief").string(), fd, no_stream, FilterText::plain);
     close(fd);
     std::ifstream in(out_path, std::ios::binary);
     const std::string out((std::istreambuf_iterator<char>(in)), {});
     std::filesystem::remove_all(root);
-    EXPECT_EQ(status, exit_viewed);
+    EXPECT_TRUE(ran);
     EXPECT_EQ(out, "Rot orange\nzweite\n");
 }
 

@@ -345,7 +345,7 @@ protected:
         const std::string out_path = (root_ / "out.ans").string();
         const int fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         EXPECT_GE(fd, 0);
-        status = run_filter(tail, console_, fd);
+        status = end_of_run(run_filter(tail, fd), console_);
         close(fd);
         std::ifstream in(out_path, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), {});
@@ -404,7 +404,7 @@ TEST_F(Filter, AFailedWriteEndsWithAnErrorReport) {
     const std::string name = write_file("brief.txt", "Hallo\r\n");
     const int fd = open("/dev/full", O_WRONLY);
     if (fd < 0) GTEST_SKIP() << "no /dev/full";
-    const int status = run_filter(name, console_, fd);
+    const int status = end_of_run(run_filter(name, fd), console_);
     close(fd);
     EXPECT_EQ(status, exit_error_stop);
     std::string row;

@@ -203,7 +203,7 @@ protected:
     std::string run(const std::string& tail) {
         const std::string out = (root_ / "out.html").string();
         std::FILE* file = std::fopen(out.c_str(), "wb");
-        status_ = run_html(tail, console_, fileno(file));
+        status_ = end_of_run(run_html(tail, console_, fileno(file)), console_);
         std::fclose(file);
         std::ifstream in(out, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), {});
@@ -249,7 +249,7 @@ TEST_F(HtmlMode, AFailedWriteEndsWithAnErrorReport) {
     std::ofstream(root_ / "kurz.txt", std::ios::binary) << "kurz\r\n";
     const int fd = open("/dev/full", O_WRONLY);
     if (fd < 0) GTEST_SKIP() << "no /dev/full";
-    status_ = run_html((root_ / "kurz").string(), console_, fd);
+    status_ = end_of_run(run_html((root_ / "kurz").string(), console_, fd), console_);
     close(fd);
     EXPECT_EQ(status_, exit_error_stop);
     std::string report;

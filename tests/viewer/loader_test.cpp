@@ -49,15 +49,16 @@ std::vector<std::string> definitions_of(const LineStore& store) {
 void expect_same_in_pieces(const std::string& bytes) {
     LineStore whole;
     SlotTable whole_slots;
-    const auto whole_stop = load_bytes(bytes, "t.txt", whole, whole_slots);
+    const auto whole_loaded = load_bytes(bytes, "t.txt", whole, whole_slots);
     for (const std::size_t pieces : {2, 3, 5, 16}) {
         LineStore cut;
         SlotTable slots;
-        const auto stop = load_bytes(bytes, "t.txt", cut, slots, pieces);
-        ASSERT_EQ(stop.has_value(), whole_stop.has_value()) << pieces << " pieces";
-        if (stop) {
-            EXPECT_EQ(stop->number, whole_stop->number) << pieces << " pieces";
-            EXPECT_EQ(stop->location, whole_stop->location) << pieces << " pieces";
+        const auto loaded = load_bytes(bytes, "t.txt", cut, slots, pieces);
+        ASSERT_EQ(loaded.ok(), whole_loaded.ok()) << pieces << " pieces";
+        if (!loaded) {
+            const ErrorStop& stop = loaded.failure();
+            EXPECT_EQ(stop.number, whole_loaded.failure().number) << pieces << " pieces";
+            EXPECT_EQ(stop.location, whole_loaded.failure().location) << pieces << " pieces";
             continue;
         }
         EXPECT_EQ(lines_of(cut), lines_of(whole)) << pieces << " pieces";
@@ -93,7 +94,7 @@ TEST_P(LineRules, CutsTheBytesIntoLines) {
     const LineCase& c = GetParam();
     LineStore store;
     SlotTable slots;
-    ASSERT_FALSE(load_bytes(c.bytes, "t.txt", store, slots));
+    ASSERT_TRUE(load_bytes(c.bytes, "t.txt", store, slots));
     EXPECT_EQ(lines_of(store), c.lines);
     expect_same_in_pieces(c.bytes);
 }
@@ -139,7 +140,7 @@ TEST_P(ReservationScan, ReservesTheAttributesOfTheCodes) {
     const ReservationCase& c = GetParam();
     LineStore store;
     SlotTable slots;
-    ASSERT_FALSE(load_bytes(c.bytes, "t.txt", store, slots));
+    ASSERT_TRUE(load_bytes(c.bytes, "t.txt", store, slots));
     EXPECT_EQ(reserved_of(slots), c.reserved);
     expect_same_in_pieces(c.bytes);
 }
@@ -167,11 +168,12 @@ TEST(Loader, LineOfOneByteTooManyStopsWithItsNumber) {
     for (const std::string end : {"\r\n", "\n"}) {
         LineStore store;
         SlotTable slots;
-        const auto stop = load_bytes("a" + end + "b" + end + std::string(longest_line + 1, 'x') + end,
-                                     "brief.txt", store, slots);
-        ASSERT_TRUE(stop) << end.size();
-        EXPECT_EQ(stop->number, 15) << end.size();
-        EXPECT_EQ(stop->location, "in brief.txt, line 3") << end.size();
+        const auto loaded = load_bytes(
+            "a" + end + "b" + end + std::string(longest_line + 1, 'x') + end, "brief.txt", store,
+            slots);
+        ASSERT_FALSE(loaded) << end.size();
+        EXPECT_EQ(loaded.failure().number, 15) << end.size();
+        EXPECT_EQ(loaded.failure().location, "in brief.txt, line 3") << end.size();
     }
 }
 
@@ -205,19 +207,20 @@ TEST(Loader, LongFirstLineStopsUnderEitherLineEnd) {
     for (const std::string rest : {"\nb\n", "\r\nb\n", "\nb\r\n"}) {
         LineStore store;
         SlotTable slots;
-        const auto stop = load_bytes(std::string(longest_line + 1, 'x') + rest, "a.txt", store, slots);
-        ASSERT_TRUE(stop) << rest.size();
-        EXPECT_EQ(stop->location, "in a.txt, line 1") << rest.size();
+        const auto loaded =
+            load_bytes(std::string(longest_line + 1, 'x') + rest, "a.txt", store, slots);
+        ASSERT_FALSE(loaded) << rest.size();
+        EXPECT_EQ(loaded.failure().location, "in a.txt, line 1") << rest.size();
     }
 }
 
 TEST(Loader, LongLastLineWithoutEndStops) {
     LineStore store;
     SlotTable slots;
-    const auto stop = load_bytes(std::string(5000, 'x'), "a.txt", store, slots);
-    ASSERT_TRUE(stop);
-    EXPECT_EQ(stop->number, 15);
-    EXPECT_EQ(stop->location, "in a.txt, line 1");
+    const auto loaded = load_bytes(std::string(5000, 'x'), "a.txt", store, slots);
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.failure().number, 15);
+    EXPECT_EQ(loaded.failure().location, "in a.txt, line 1");
 }
 
 TEST(Loader, KeepsEveryLineOfALongFile) {
@@ -225,7 +228,7 @@ TEST(Loader, KeepsEveryLineOfALongFile) {
     for (int i = 1; i <= 2500; ++i) bytes += "line " + std::to_string(i) + "\r\n";
     LineStore store;
     SlotTable slots;
-    ASSERT_FALSE(load_bytes(bytes, "t.txt", store, slots));
+    ASSERT_TRUE(load_bytes(bytes, "t.txt", store, slots));
     ASSERT_EQ(store.count(), 2500);
     EXPECT_EQ(store.line(2000), "line 2000");
     EXPECT_EQ(store.line(2500), "line 2500");
@@ -242,7 +245,7 @@ TEST(Loader, CutsAlikeWhereverTheBlocksOfBytesBegin) {
                                   "\nd\r\r\n" + tail + "\r\n" + tail + "\x1a" + "\xa1" "7\r\n" + tail;
         LineStore store;
         SlotTable slots;
-        ASSERT_FALSE(load_bytes(bytes, "t.txt", store, slots)) << shift;
+        ASSERT_TRUE(load_bytes(bytes, "t.txt", store, slots)) << shift;
         EXPECT_EQ(lines_of(store), (std::vector<std::string>{head, "a\xa1" "3b", "\xa2" "123456789c",
                                                              "d", "", tail, tail}))
             << shift;
@@ -254,11 +257,11 @@ TEST(Loader, CutsAlikeWhereverTheBlocksOfBytesBegin) {
         expect_same_in_pieces(bytes);
 
         for (const std::size_t length : {longest_line, longest_line + 1}) {
-            const auto stop = load_bytes(head + "\r\n" + std::string(length, 'x') + "\r\n" + tail,
-                                         "t.txt", store, slots);
-            EXPECT_EQ(stop.has_value(), length > longest_line) << shift;
-            if (stop) {
-                EXPECT_EQ(stop->location, "in t.txt, line 2") << shift;
+            const auto loaded = load_bytes(
+                head + "\r\n" + std::string(length, 'x') + "\r\n" + tail, "t.txt", store, slots);
+            EXPECT_EQ(!loaded.ok(), length > longest_line) << shift;
+            if (!loaded) {
+                EXPECT_EQ(loaded.failure().location, "in t.txt, line 2") << shift;
             }
         }
     }
@@ -282,7 +285,7 @@ protected:
     }
     std::string path(const std::string& name) const { return (folder_ / name).string(); }
 
-    std::optional<ErrorStop> load(const std::string& file) { return load_file(file, store_, slots_); }
+    Result<Done> load(const std::string& file) { return load_file(file, store_, slots_); }
 
     std::filesystem::path folder_;
     LineStore store_;
@@ -291,7 +294,7 @@ protected:
 
 TEST_F(LoaderFiles, LoadsAFile) {
     const std::string file = write("brief.txt", "\xa1" "cHallo\r\nWelt\r\n\x1a junk");
-    ASSERT_FALSE(load(file));
+    ASSERT_TRUE(load(file));
     EXPECT_EQ(lines_of(store_), (std::vector<std::string>{"\xa1" "cHallo", "Welt"}));
     EXPECT_EQ(slots_.entry(12), "!");
 }
@@ -299,7 +302,7 @@ TEST_F(LoaderFiles, LoadsAFile) {
 TEST_F(LoaderFiles, LoadsAFileLargerThanOneRead) {
     std::string bytes;
     for (int i = 0; i < 200000; ++i) bytes += "0123456789abcdef\r\n";
-    ASSERT_FALSE(load(write("big.txt", bytes)));
+    ASSERT_TRUE(load(write("big.txt", bytes)));
     EXPECT_EQ(store_.count(), 200000);
     EXPECT_EQ(store_.line(200000), "0123456789abcdef");
 }
@@ -322,10 +325,10 @@ TEST_F(LoaderFiles, FailuresGiveTheirErrorNumbers) {
         {path("folder.txt"), 75},
     };
     for (const auto& c : cases) {
-        const auto stop = load(c.file);
-        ASSERT_TRUE(stop) << c.file;
-        EXPECT_EQ(stop->number, c.number) << c.file;
-        EXPECT_EQ(stop->location, "in " + c.file);
+        const auto loaded = load(c.file);
+        ASSERT_FALSE(loaded) << c.file;
+        EXPECT_EQ(loaded.failure().number, c.number) << c.file;
+        EXPECT_EQ(loaded.failure().location, "in " + c.file);
     }
 }
 
@@ -333,14 +336,13 @@ TEST_F(LoaderFiles, UnreadableFileIsRefused) {
     const std::string file = write("secret.txt", "x");
     ASSERT_EQ(chmod(file.c_str(), 0), 0);
     if (geteuid() == 0) GTEST_SKIP() << "file modes do not stop reads as root";
-    const auto stop = load(file);
-    ASSERT_TRUE(stop);
-    EXPECT_EQ(stop->number, 75);
+    const auto loaded = load(file);
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.failure().number, 75);
 }
 
 // The bytes that a pipe carries: a file that is read, not mapped.
-std::optional<ErrorStop> load_through_pipe(const std::string& bytes, LineStore& store,
-                                           SlotTable& slots) {
+Result<Done> load_through_pipe(const std::string& bytes, LineStore& store, SlotTable& slots) {
     int ends[2];
     if (pipe(ends) != 0) return ErrorStop{-1, "no pipe"};
     std::thread writer([&] {
@@ -356,10 +358,10 @@ std::optional<ErrorStop> load_through_pipe(const std::string& bytes, LineStore& 
         }
         close(ends[1]);
     });
-    auto stop = load_file("/dev/fd/" + std::to_string(ends[0]), store, slots);
+    auto loaded = load_file("/dev/fd/" + std::to_string(ends[0]), store, slots);
     close(ends[0]);
     writer.join();
-    return stop;
+    return loaded;
 }
 
 // A pipe hands the loader its bytes in pieces, so lines, line ends and codes come split
@@ -373,8 +375,8 @@ TEST(Loader, ReadsAPipeInPiecesAsTheWholeBytes) {
     bytes += "\xa1" "5 letzte\r\n\x1a" "danach \xa1" "9";
     LineStore whole, piecewise;
     SlotTable whole_slots, piecewise_slots;
-    ASSERT_FALSE(load_bytes(bytes, "t.txt", whole, whole_slots));
-    ASSERT_FALSE(load_through_pipe(bytes, piecewise, piecewise_slots));
+    ASSERT_TRUE(load_bytes(bytes, "t.txt", whole, whole_slots));
+    ASSERT_TRUE(load_through_pipe(bytes, piecewise, piecewise_slots));
     EXPECT_EQ(lines_of(piecewise), lines_of(whole));
     EXPECT_EQ(reserved_of(piecewise_slots), "5 12");
     EXPECT_EQ(definitions_of(whole), definitions_of(piecewise));
@@ -383,10 +385,11 @@ TEST(Loader, ReadsAPipeInPiecesAsTheWholeBytes) {
 TEST(Loader, LongLineInAPipeStops) {
     LineStore store;
     SlotTable slots;
-    const auto stop = load_through_pipe("a\r\n" + std::string(400000, 'x'), store, slots);
-    ASSERT_TRUE(stop);
-    EXPECT_EQ(stop->number, 15);
-    EXPECT_EQ(stop->location.substr(stop->location.size() - 8), ", line 2");
+    const auto loaded = load_through_pipe("a\r\n" + std::string(400000, 'x'), store, slots);
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.failure().number, 15);
+    const std::string& location = loaded.failure().location;
+    EXPECT_EQ(location.substr(location.size() - 8), ", line 2");
 }
 
 // A stream with a too-long line is read no further than needed to know it: the load ends
@@ -403,12 +406,12 @@ TEST(Loader, StreamStopsAtATooLongLineBeforeItsEnd) {
     });
     const bool ended = load.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
     close(ends[1]);  // lets a load that waits for more bytes end
-    const auto stop = load.get();
+    const auto loaded = load.get();
     close(ends[0]);
     EXPECT_TRUE(ended) << "still reading";
-    ASSERT_TRUE(stop);
-    EXPECT_EQ(stop->number, 15);
-    EXPECT_EQ(stop->location, "in standard input, line 2");
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.failure().number, 15);
+    EXPECT_EQ(loaded.failure().location, "in standard input, line 2");
 }
 
 // A file cut short by another program while it is shown: the lost part of the mapping
@@ -418,7 +421,7 @@ TEST_F(LoaderFiles, FileCutShortAfterLoadingReadsAsZeroBytes) {
     for (int i = 0; i < 100000; ++i) bytes += "Zeile " + std::to_string(i) + "\r\n";
     for (const std::size_t kept : {bytes.size() / 2, std::size_t{0}}) {
         const std::string file = write("cut.txt", bytes);
-        ASSERT_FALSE(load(file));
+        ASSERT_TRUE(load(file));
         ASSERT_EQ(store_.count(), 100000);
         ASSERT_EQ(truncate(file.c_str(), static_cast<off_t>(kept)), 0);
         const char* const start = store_.line(1).data();
@@ -440,7 +443,7 @@ TEST_F(LoaderFiles, OtherBusErrorsStillEndTheProgram) {
     std::string bytes;
     while (bytes.size() < 3 * 4096) bytes += "abc\r";
     const std::string file = write("other.txt", bytes);
-    ASSERT_FALSE(load(file));  // the guard is in place from the first mapping on
+    ASSERT_TRUE(load(file));  // the guard is in place from the first mapping on
     EXPECT_EXIT(raise(SIGBUS), ::testing::KilledBySignal(SIGBUS), "");
     const int fd = open(file.c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);

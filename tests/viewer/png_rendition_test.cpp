@@ -139,8 +139,8 @@ protected:
     void TearDown() override { std::filesystem::remove_all(root_); }
 
     int run(std::optional<std::string> font, const std::string& out = "bild.png") {
-        return run_png((root_ / "brief").string(), console_,
-                       {(root_ / out).string(), 1, std::move(font), std::nullopt});
+        const PngRequest request{(root_ / out).string(), 1, std::move(font), std::nullopt};
+        return end_of_run(run_png((root_ / "brief").string(), console_, request), console_);
     }
     std::string image(const std::string& name = "bild.png") const {
         std::ifstream in(root_ / name, std::ios::binary);

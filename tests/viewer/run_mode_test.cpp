@@ -10,8 +10,8 @@ namespace {
 
 CommandLine parsed(const std::vector<std::string>& words) {
     const ParsedCommandLine line = parse_command_line(words);
-    EXPECT_TRUE(std::holds_alternative<CommandLine>(line));
-    return std::get<CommandLine>(line);
+    EXPECT_TRUE(line);
+    return line.value();
 }
 
 // Standard output on a terminal that shows pages, standard input a terminal.

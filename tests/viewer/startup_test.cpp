@@ -26,7 +26,7 @@ TEST(StandardInput, TheStreamIsShownAndTheTailIgnored) {
     close(ends[1]);
     console::ModelConsole console;
     console.screen().set_rows(24);
-    const int status = run_viewer("nosuchfile", console, ends[0]);
+    const int status = end_of_run(run_viewer("nosuchfile", console, ends[0]), console);
     close(ends[0]);
     EXPECT_EQ(status, exit_viewed);
     EXPECT_EQ(console.status().substr(0, 38), "  Standardeingabe  Zeilen 1-2 von 2  E");
@@ -36,7 +36,7 @@ TEST(StandardInput, AFailedReadIsAnErrorStop) {
     console::ModelConsole console;
     const int folder = open("/", O_RDONLY | O_DIRECTORY);
     ASSERT_GE(folder, 0);
-    const int status = run_viewer("", console, folder);
+    const int status = end_of_run(run_viewer("", console, folder), console);
     close(folder);
     EXPECT_EQ(status, exit_error_stop);
     EXPECT_EQ(row_text(console, 1).rfind("Error 75 in Standardeingabe", 0), 0u) << row_text(console, 1);
@@ -45,7 +45,7 @@ TEST(StandardInput, AFailedReadIsAnErrorStop) {
 TEST(UsageScreen, ThreeLinesInGreyBelowOneInGreen) {
     console::ModelConsole console;
     console.place_cursor(3, 1);
-    const int status = run_viewer("   ", console);
+    const int status = end_of_run(run_viewer("   ", console), console);
     EXPECT_EQ(status, exit_usage);
     EXPECT_EQ(row_text(console, 3),
               "\xDC\xDC parlo0 \xDC\xDC\xDC schnellansicht f\x81r farbig formatierte texte "
@@ -68,7 +68,7 @@ TEST(ErrorReport, StartsOnAFreshLineAndStaysOpen) {
     console::ModelConsole console;
     console.set_colours(12, 0);
     console.write_text("prompt");
-    write_error_report(ErrorStop{53, "in brief.txt"}, console);
+    write_complaint(error_report(ErrorStop{53, "in brief.txt"}), console);
     EXPECT_EQ(row_text(console, 2), "Error 53 in brief.txt");
     EXPECT_EQ(console.screen().cell(2, 1).attribute, 0x07);
     EXPECT_EQ(console::next_write(console.screen()).row, 2);

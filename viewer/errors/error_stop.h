@@ -1,11 +1,13 @@
 // A failure that ends the viewer at once with an error report ("Error 53 in brief.txt"),
 // and the numbers those reports use, with the system's error codes they stand for.
 //
-// A failure travels as a value up to the start-up code that writes its report:
-// std::optional<ErrorStop> where nothing else comes back, std::variant<T, ErrorStop> where a
-// T does. Exceptions are left for what no caller can mend where it happens: memory that is
-// not to be had (turned into error 7 where a file is loaded) and a terminal that fails
-// under the viewer, which ends the program in main.
+// A failure travels as a value: Result<T> (result.h) holds a T or the error stop, and
+// Result<Done> stands for no value. A mode turns the stop into its error report, a
+// Complaint (complaint.h), the one kind of failure that reaches main, which writes it and
+// ends with its status. Exceptions are left for what no caller can mend where it happens:
+// memory that is not to be had (turned into error 7 where a file is loaded) and
+// console::TerminalError, a terminal that fails under the viewer, which ends the program in
+// main.
 #pragma once
 
 #include <string>

@@ -68,7 +68,7 @@ std::vector<PieceBounds> split_at_line_ends(std::string_view data, std::size_t c
 }
 
 struct CutOutcome {
-    std::optional<ErrorStop> stop;
+    Result<Done> loaded;
     // Some piece did not end where the split saw a line end: the bytes changed meanwhile.
     bool changed = false;
 };
@@ -112,7 +112,7 @@ CutOutcome cut_lines(LineStore& lines, SlotTable& slots, const std::string& name
         reserved |= cut.reserved;
         if (cut.end == PieceCut::End::long_line) {
             const std::size_t line = lines_before + cut.lines.count() + 1;
-            outcome.stop = ErrorStop{error_long_line, location_in(name) + ", line " + std::to_string(line)};
+            outcome.loaded = ErrorStop{error_long_line, location_in(name) + ", line " + std::to_string(line)};
             return outcome;
         }
         lines_before += cut.lines.count();
@@ -137,8 +137,8 @@ bool same_version(const struct stat& before, const struct stat& after) {
 }
 
 // Reads the open file `fd` whole into the store, up to the first 0x1A, and cuts it.
-std::optional<ErrorStop> read_lines(int fd, const struct stat& info, const std::string& path,
-                                    LineStore& lines, SlotTable& slots) {
+Result<Done> read_lines(int fd, const struct stat& info, const std::string& path,
+                        LineStore& lines, SlotTable& slots) {
     // One byte beyond the size the file claims lets the end be seen without a regrowth.
     LineArena bytes(S_ISREG(info.st_mode) && info.st_size > 0
                         ? static_cast<std::size_t>(info.st_size) + 1
@@ -160,13 +160,13 @@ std::optional<ErrorStop> read_lines(int fd, const struct stat& info, const std::
         if (watch.too_long(bytes.view())) break;
     }
     lines = LineStore(std::move(bytes));
-    return cut_lines(lines, slots, path, cut_layout(lines.arena().size())).stop;
+    return cut_lines(lines, slots, path, cut_layout(lines.arena().size())).loaded;
 }
 
 // Maps a regular file, which costs neither fresh memory nor a copy, and cuts its lines. The
 // file may change while it is cut: the cut then is loaded again, once.
-std::optional<ErrorStop> load_mapped_lines(int fd, struct stat info, const std::string& path,
-                                           LineStore& lines, SlotTable& slots) {
+Result<Done> load_mapped_lines(int fd, struct stat info, const std::string& path,
+                               LineStore& lines, SlotTable& slots) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!S_ISREG(info.st_mode) || info.st_size <= 0 ||
             static_cast<std::uintmax_t>(info.st_size) > SIZE_MAX) {
@@ -182,7 +182,7 @@ std::optional<ErrorStop> load_mapped_lines(int fd, struct stat info, const std::
         if (!outcome.changed && same_version(info, after)) {
             lines = std::move(cut);
             slots = cut_slots;
-            return std::move(outcome.stop);
+            return std::move(outcome.loaded);
         }
         info = after;
     }
@@ -190,8 +190,7 @@ std::optional<ErrorStop> load_mapped_lines(int fd, struct stat info, const std::
 }
 
 // Maps a regular file and reads anything else.
-std::optional<ErrorStop> load_lines(int fd, const std::string& path, LineStore& lines,
-                                    SlotTable& slots) {
+Result<Done> load_lines(int fd, const std::string& path, LineStore& lines, SlotTable& slots) {
     struct stat info {};
     if (fstat(fd, &info) != 0) return system_error(errno, path);
     if (S_ISDIR(info.st_mode)) return system_error(EISDIR, path);
@@ -200,22 +199,21 @@ std::optional<ErrorStop> load_lines(int fd, const std::string& path, LineStore& 
 
 }  // namespace
 
-std::optional<ErrorStop> load_bytes(std::string data, const std::string& name, LineStore& lines,
-                                    SlotTable& slots, std::size_t pieces) {
+Result<Done> load_bytes(std::string data, const std::string& name, LineStore& lines,
+                        SlotTable& slots, std::size_t pieces) {
     try {
         LineArena arena(data.size());
         if (!data.empty()) std::memcpy(arena.data(), data.data(), data.size());
         arena.set_size(data.size());
         lines = LineStore(std::move(arena));
         const std::size_t count = std::max<std::size_t>(pieces, 1);
-        return cut_lines(lines, slots, name, {count, count}).stop;
+        return cut_lines(lines, slots, name, {count, count}).loaded;
     } catch (const std::bad_alloc&) {
         return ErrorStop{error_out_of_memory, location_in(name)};
     }
 }
 
-std::optional<ErrorStop> load_stream(int fd, const std::string& name, LineStore& lines,
-                                     SlotTable& slots) {
+Result<Done> load_stream(int fd, const std::string& name, LineStore& lines, SlotTable& slots) {
     try {
         return load_lines(fd, name, lines, slots);
     } catch (const std::bad_alloc&) {
@@ -223,7 +221,7 @@ std::optional<ErrorStop> load_stream(int fd, const std::string& name, LineStore&
     }
 }
 
-std::optional<ErrorStop> load_file(const std::string& path, LineStore& lines, SlotTable& slots) {
+Result<Done> load_file(const std::string& path, LineStore& lines, SlotTable& slots) {
     if (holds_wildcard(path)) {
         return ErrorStop{error_wildcard_name, location_in(path)};
     }

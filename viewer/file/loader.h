@@ -2,10 +2,9 @@
 // table, every attribute that one of its attribute codes names.
 #pragma once
 
-#include <optional>
 #include <string>
 
-#include "viewer/errors/error_stop.h"
+#include "viewer/errors/result.h"
 #include "viewer/file/line_store.h"
 #include "viewer/slots/slot_table.h"
 
@@ -14,15 +13,14 @@ namespace viewer {
 // Cuts `data` (a whole file's bytes) into lines and reserves the attributes its codes name,
 // in `pieces` pieces at once, each on a thread of its own, where there is more than one.
 // `name` only labels an error report.
-std::optional<ErrorStop> load_bytes(std::string data, const std::string& name, LineStore& lines,
-                                    SlotTable& slots, std::size_t pieces = 1);
+Result<Done> load_bytes(std::string data, const std::string& name, LineStore& lines,
+                        SlotTable& slots, std::size_t pieces = 1);
 
 // Reads and loads the stream open on `fd` (a pipe, standard input) up to its end or its
 // first 0x1A; `name` only labels an error report.
-std::optional<ErrorStop> load_stream(int fd, const std::string& name, LineStore& lines,
-                                     SlotTable& slots);
+Result<Done> load_stream(int fd, const std::string& name, LineStore& lines, SlotTable& slots);
 
 // Opens, reads and loads the file `path`.
-std::optional<ErrorStop> load_file(const std::string& path, LineStore& lines, SlotTable& slots);
+Result<Done> load_file(const std::string& path, LineStore& lines, SlotTable& slots);
 
 }  // namespace viewer

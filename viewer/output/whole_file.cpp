@@ -66,12 +66,12 @@ bool take_target_identity(int fd, const std::string& target) {
     return fchmod(fd, info.st_mode & 07777) == 0;
 }
 
-std::optional<ErrorStop> write_straight_into(const std::string& path, const FileContent& content) {
+Result<Done> write_straight_into(const std::string& path, const FileContent& content) {
     const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return output_error_stop(errno, path);
     int code = write_content(fd, content);
     if (close(fd) != 0 && code == 0) code = errno;
-    if (code == 0) return std::nullopt;
+    if (code == 0) return Done{};
     return output_error_stop(code, path);
 }
 
@@ -106,8 +106,8 @@ int reserve_room(int fd, off_t old_size, off_t size) {
 }
 
 // The content overwrites the file itself, which keeps its inode, mode, owner and links.
-std::optional<ErrorStop> write_in_place(const std::string& target, const std::string& path,
-                                        const FileContent& content) {
+Result<Done> write_in_place(const std::string& target, const std::string& path,
+                            const FileContent& content) {
     std::string bytes;
     errno = 0;
     const bool whole = content([&](std::string_view piece) {
@@ -132,7 +132,7 @@ std::optional<ErrorStop> write_in_place(const std::string& target, const std::st
     if (code == 0) code = step(ftruncate(fd, size) == 0);
     if (code == 0) code = step(fsync(fd) == 0);
     if (const int closed = step(close(fd) == 0); code == 0) code = closed;
-    if (code == 0) return std::nullopt;
+    if (code == 0) return Done{};
     return output_error_stop(code, path);
 }
 
@@ -143,7 +143,7 @@ bool may_write_in_place(int code, const std::string& target) {
 
 }  // namespace
 
-std::optional<ErrorStop> write_whole_file(const std::string& path, const FileContent& content) {
+Result<Done> write_whole_file(const std::string& path, const FileContent& content) {
     if (names_no_plain_file(path)) return write_straight_into(path, content);
     const std::string target = linked_name(path);
     const SignalHold hold;
@@ -159,7 +159,7 @@ std::optional<ErrorStop> write_whole_file(const std::string& path, const FileCon
     if (code == 0) code = step(fsync(fd) == 0);
     if (const int closed = step(close(fd) == 0); code == 0) code = closed;
     if (code == 0) code = step(rename(temporary.c_str(), target.c_str()) == 0);
-    if (code == 0) return std::nullopt;
+    if (code == 0) return Done{};
     unlink(temporary.c_str());
     return output_error_stop(code, path);
 }

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "viewer/errors/error_stop.h"
+#include "viewer/errors/result.h"
 
 namespace viewer {
 
@@ -30,6 +30,6 @@ using FileSink = std::function<bool(std::string_view piece)>;
 using FileContent = std::function<bool(const FileSink& sink)>;
 
 // Writes `content` as the file `path`; the report of the failure, or none.
-std::optional<ErrorStop> write_whole_file(const std::string& path, const FileContent& content);
+Result<Done> write_whole_file(const std::string& path, const FileContent& content);
 
 }  // namespace viewer

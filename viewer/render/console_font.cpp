@@ -45,13 +45,13 @@ std::string code_page_refusal(const fonts::FontRefusal& refusal) {
     return "keine 8x16-Schrift der Codepage " + std::to_string(*refusal.asked_code_page) + held;
 }
 
-// Reads at most one byte more than the font reader takes, which shows it that there is more.
-std::optional<std::vector<std::uint8_t>> read_font_bytes(const std::string& path, int& error) {
+// Reads at most one byte more than the font reader takes, which shows it that there is
+// more; a failure is reported at `location`.
+Result<std::vector<std::uint8_t>> read_font_bytes(const std::string& path,
+                                                  const std::string& location) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return std::nullopt;
-    }
+    if (fd < 0) return ErrorStop{font_error_number(errno), location};
+    int error = 0;
     std::vector<std::uint8_t> bytes;
     std::uint8_t block[65536];
     while (bytes.size() <= fonts::largest_input) {
@@ -63,7 +63,7 @@ std::optional<std::vector<std::uint8_t>> read_font_bytes(const std::string& path
         bytes.insert(bytes.end(), block, block + got);
     }
     close(fd);
-    if (error != 0) return std::nullopt;
+    if (error != 0) return ErrorStop{font_error_number(error), location};
     return bytes;
 }
 
@@ -103,18 +103,15 @@ std::string font_refusal_text(const fonts::FontRefusal& refusal) {
     return "keine 8x16-Schrift";
 }
 
-std::variant<LoadedFont, ErrorStop> load_font(const std::string& path,
-                                              std::optional<int> code_page) {
-    int error = 0;
-    const auto bytes = read_font_bytes(path, error);
+Result<LoadedFont> load_font(const std::string& path, std::optional<int> code_page) {
     const std::string location = "in Schrift " + path;
-    if (!bytes) return ErrorStop{font_error_number(error), location};
+    const auto bytes = read_font_bytes(path, location);
+    if (!bytes) return bytes.failure();
     return font_in_bytes(*bytes, location, code_page);
 }
 
-std::variant<LoadedFont, ErrorStop> font_in_bytes(std::span<const std::uint8_t> bytes,
-                                                  const std::string& location,
-                                                  std::optional<int> code_page) {
+Result<LoadedFont> font_in_bytes(std::span<const std::uint8_t> bytes, const std::string& location,
+                                 std::optional<int> code_page) {
     const fonts::FontResult result =
         fonts::read_font(bytes, {code_page, fonts::UnknownInput::refused});
     if (const auto* refusal = std::get_if<fonts::FontRefusal>(&result)) {
@@ -136,7 +133,7 @@ std::string missing_characters_warning(const std::string& path, std::size_t miss
 std::optional<std::string> find_system_font() {
     // A configured font of another size, or a file that holds none, leaves the next to try.
     for (const std::string& candidate : system_font_candidates(std::string(console_setup_settings))) {
-        if (std::holds_alternative<LoadedFont>(load_font(candidate))) return candidate;
+        if (load_font(candidate)) return candidate;
     }
     return std::nullopt;
 }

@@ -9,11 +9,10 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <variant>
 
 #include "fonts/font.h"
 #include "fonts/font_reader.h"
-#include "viewer/errors/error_stop.h"
+#include "viewer/errors/result.h"
 
 namespace viewer {
 
@@ -32,14 +31,12 @@ struct LoadedFont {
 std::string font_refusal_text(const fonts::FontRefusal& refusal);
 
 // Reads the font file `path`; `code_page` picks the font of a code-page file.
-std::variant<LoadedFont, ErrorStop> load_font(const std::string& path,
-                                              std::optional<int> code_page = std::nullopt);
+Result<LoadedFont> load_font(const std::string& path, std::optional<int> code_page = std::nullopt);
 
 // The font in the bytes of a font file, at most fonts::largest_input + 1 of them; a
 // refusal's report names `location` ("in Schrift PATH").
-std::variant<LoadedFont, ErrorStop> font_in_bytes(std::span<const std::uint8_t> bytes,
-                                                  const std::string& location,
-                                                  std::optional<int> code_page = std::nullopt);
+Result<LoadedFont> font_in_bytes(std::span<const std::uint8_t> bytes, const std::string& location,
+                                 std::optional<int> code_page = std::nullopt);
 
 // The warning line (code page 437, no line end) for a font of `path` that lacks
 // `missing` characters.

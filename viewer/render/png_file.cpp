@@ -61,7 +61,7 @@ bool encode_image(const ScreenImage& image, png_bytep* rows, const FileSink& sin
 
 }  // namespace
 
-std::optional<ErrorStop> write_png_file(const ScreenImage& image, const std::string& path) {
+Result<Done> write_png_file(const ScreenImage& image, const std::string& path) {
     std::vector<png_bytep> rows = image_rows(image);
     const FileContent content = [&](const FileSink& sink) {
         return encode_image(image, rows.data(), sink);
@@ -69,7 +69,7 @@ std::optional<ErrorStop> write_png_file(const ScreenImage& image, const std::str
     if (path != stream_word) return write_whole_file(path, content);
     errno = 0;
     if (content([](std::string_view piece) { return console::write_all(STDOUT_FILENO, piece); })) {
-        return std::nullopt;
+        return Done{};
     }
     return output_error_stop(errno != 0 ? errno : EIO, standard_output_name);
 }
