@@ -6,7 +6,8 @@
 //   filter          standard output is no terminal: the file as coloured text for other
 //                   programs, or as plain text for NO_COLOR (filter_mode)
 //   web page        --html: the whole file as one web page on standard output (export_modes)
-//   image           --png: one screen as a PNG image (export_modes)
+//   image           --png: one screen as a PNG image, or with --page all every screen in
+//                   images of their own (export_modes, every_page)
 // A run that cannot go as asked ends with a complaint on standard error instead.
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,7 +1,8 @@
 # A pipe pays for no terminal: while ctview writes the file to a pipe (coloured, plain or
 # as a web page), it holds no /dev/tty open and catches none of the signals that the
-# viewer's terminal console handles; it ends quietly when the reader goes. Run in a pane,
-# so that there is a controlling terminal that could be opened.
+# viewer's terminal console handles; it ends quietly when the reader goes, and as the
+# signal ends a process when one comes. Run in a pane, so that there is a controlling
+# terminal that could be opened.
 set -u
 source "$(dirname "$0")/lib.sh"
 e2e_start "$1"
@@ -32,10 +33,11 @@ expect_no_terminal() {
     echo "$what: ok"
 }
 
-# run_into_fifo WHAT COMMAND: runs COMMAND (writing to out.fifo) in the pane, reads a little
-# of its output, looks at it while it waits on the pipe, then closes the pipe.
+# run_into_fifo WHAT COMMAND [SIGNAL]: runs COMMAND (writing to out.fifo) in the pane, reads
+# a little of its output, looks at it while it waits on the pipe, then closes the pipe, or
+# sends SIGNAL first.
 run_into_fifo() {
-    local what=$1 command=$2 pid
+    local what=$1 command=$2 signal=${3:-} pid status=0
     e2e_clear
     e2e_type "$command; echo \"exit=\$?\""
     exec 3<out.fifo
@@ -43,11 +45,16 @@ run_into_fifo() {
     head -c 4096 <&3 >/dev/null
     pid=$(e2e_pid_of ctview) || e2e_fail "$what: no ctview running"
     expect_no_terminal "$what" "$pid"
+    if [[ -n $signal ]]; then
+        kill -s "$signal" "$pid"
+        status=$((128 + $(kill -l "$signal")))
+    fi
     exec 3<&-
-    e2e_wait_for_line "exit=0"
+    e2e_wait_for_line "exit=$status"
 }
 
 e2e_start_shell COLORTERM=truecolor
 run_into_fifo "coloured filter" "ctview big > out.fifo"
 run_into_fifo "plain filter" "NO_COLOR=1 ctview big > out.fifo"
 run_into_fifo "web page" "ctview --html big > out.fifo"
+run_into_fifo "filter, terminated" "ctview big > out.fifo" TERM
