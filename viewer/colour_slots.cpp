@@ -13,8 +13,6 @@ namespace {
 
 constexpr std::size_t group_length = 3;
 
-constexpr std::string_view overflow_message =
-    "Dieser Text kann nicht korrekt gezeigt werden, da er mehr als 15 Farben nutzt!";
 
 // Positions of `text` from `from` on, clipped to its end.
 std::string_view part(std::string_view text, std::size_t from, std::size_t length) {

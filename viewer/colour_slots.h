@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "console/console.h"
 #include "viewer/file/line_store.h"
@@ -33,6 +34,10 @@ SlotAssignment assign_slots(const LineStore& lines, SlotTable reserved);
 
 // Programs the DAC behind every attribute that `palette` gives a colour of its own.
 void program_palette(const FilePalette& palette, console::Console& console);
+
+// The too-many-colours message.
+inline constexpr std::string_view overflow_message =
+    "Dieser Text kann nicht korrekt gezeigt werden, da er mehr als 15 Farben nutzt!";
 
 // Writes the too-many-colours message and waits for a key, when `overflow` is set.
 void report_overflow(bool overflow, console::Console& console);

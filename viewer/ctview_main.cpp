@@ -86,7 +86,7 @@ viewer::Result<viewer::Done, viewer::Complaint> run_without_pages(const viewer::
         return viewer::run_html(tail, diagnostics, STDOUT_FILENO,
                                 {line.vga || line.font, line.font, line.codepage}, stream);
     }
-    return viewer::run_filter(tail, STDOUT_FILENO, stream,
+    return viewer::run_filter(tail, diagnostics, STDOUT_FILENO, stream,
                               mode == viewer::Mode::plain_filter ? viewer::FilterText::plain
                                                                  : viewer::FilterText::coloured);
 }

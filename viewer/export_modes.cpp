@@ -78,6 +78,7 @@ Result<Done, Complaint> run_png(std::string_view tail, console::Console& diagnos
                                 const PngRequest& request, int stream) {
     const auto prepared = prepare_file(tail, stream);
     if (!prepared) return prepared.failure();
+    warn_of_overflow(*prepared, diagnostics);
     const Result<Done> written = write_page_image(*prepared, request, diagnostics);
     if (!written) return error_report(written.failure());
     return Done{};
@@ -88,6 +89,7 @@ Result<Done, Complaint> run_html(std::string_view tail, console::Console& diagno
     const auto prepared = prepare_file(tail, stream);
     if (!prepared) return prepared.failure();
     const PreparedFile& file = *prepared;
+    warn_of_overflow(file, diagnostics);
 
     std::string web_font;
     if (request.vga || request.font) {

@@ -1,7 +1,8 @@
 // The exports: start-up as in the other modes (the usage screen, the error reports and
 // their statuses), then, instead of the viewing loop, the file as a web page or one
-// screen as an image. Nobody is there to read the too-many-colours message or press its
-// key, so neither comes; the surplus definitions keep the colour in force all the same.
+// screen as an image. Nobody is there to press the too-many-colours message's key: a
+// warning on standard error says it instead, and the surplus definitions keep the colour
+// in force all the same.
 #pragma once
 
 #include <optional>

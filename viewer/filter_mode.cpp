@@ -5,14 +5,15 @@
 
 namespace viewer {
 
-Result<Done, Complaint> run_filter(std::string_view tail, int output, int stream,
-                                   FilterText text) {
+Result<Done, Complaint> run_filter(std::string_view tail, console::Console& diagnostics,
+                                   int output, int stream, FilterText text) {
     const auto prepared = prepare_file(tail, stream);
     if (!prepared) return prepared.failure();
     const PreparedFile& file = *prepared;
 
-    // Nobody is there to read the too-many-colours message or press its key; the surplus
-    // definitions keep the colour in force all the same.
+    // Nobody is there to press the too-many-colours message's key: a warning says it, and
+    // the surplus definitions keep the colour in force all the same.
+    warn_of_overflow(file, diagnostics);
     const OutputResult written =
         text == FilterText::plain
             ? write_plain_rendition(file.lines, file.slots, output)

@@ -15,7 +15,9 @@ enum class FilterText { coloured, plain };
 // then the whole file as UTF-8 lines, coloured or plain, to the descriptor `output` instead
 // of the viewing loop. A reader that closes the pipe early ends the run quietly; a failed
 // write ends it with an error report.
-Result<Done, Complaint> run_filter(std::string_view tail, int output, int stream = no_stream,
+// Warnings go through `diagnostics`.
+Result<Done, Complaint> run_filter(std::string_view tail, console::Console& diagnostics,
+                                   int output, int stream = no_stream,
                                    FilterText text = FilterText::coloured);
 
 }  // namespace viewer

@@ -74,6 +74,12 @@ Result<PreparedFile, Complaint> prepare_file(std::string_view tail, int stream) 
     return file;
 }
 
+// The message just fits one line of the screen as it is.
+void warn_of_overflow(const PreparedFile& file, console::Console& diagnostics) {
+    if (!file.overflow) return;
+    write_complaint(complaint_of(std::string(overflow_message) + "\n", exit_viewed), diagnostics);
+}
+
 Result<Done, Complaint> output_end(const OutputResult& written) {
     if (written.end == OutputResult::End::failed) {
         return error_report(output_error_stop(written.error, standard_output_name));

@@ -41,6 +41,10 @@ struct PreparedFile {
     bool overflow = false;  // some definition found no slot
 };
 
+// Where colours beyond the slots were left out, the viewer's too-many-colours message as a
+// warning line through `diagnostics`, for the modes that show no pages and wait for no key.
+void warn_of_overflow(const PreparedFile& file, console::Console& diagnostics);
+
 // The end of a run: its complaint, where there is one, written through `console` to the
 // diagnostics. Returns the exit status.
 int end_of_run(const Result<Done, Complaint>& ran, console::Console& console);

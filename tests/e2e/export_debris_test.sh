@@ -8,7 +8,9 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
 cd "$E2E_WORK" || e2e_fail "no scratch folder"
-for i in $(seq 1 200); do printf '\xa1%x Zeile %d \xdb\xdb\xa2%03d128000 \xc4\xc4\r\n' $((i % 16)) "$i" "$i"; done >bild.txt
+for i in $(seq 1 200); do
+    printf '\xa1%x Zeile %d \xdb\xdb\xa2%03d128000 \xc4\xc4\r\n' $((i % 8)) "$i" $((i % 7))
+done >bild.txt
 ctview() { "$E2E_BUILD/ctview" "$@"; }
 ctview --png neu.png bild.txt 2>stderr.txt || e2e_fail "--png failed: $(cat stderr.txt)"
 debris() { ls -A | grep '^\.ctview' | tr '\n' ' '; }

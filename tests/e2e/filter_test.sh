@@ -79,13 +79,15 @@ e2e_keys Escape
 e2e_wait_for_line 'exit=0'
 e2e_expect_equal "viewer rows" "$shown" "$viewed"
 
-# More colours than slots: no message and no key awaited; the surplus definition keeps the
-# colour in force.
+# More colours than slots: the message as a warning line on standard error, no key
+# awaited; the surplus definition keeps the colour in force.
 printf '\xa11\xa12\xa13\xa14\xa15\xa16\xa17\xa18\xa19\xa1A\xa1B\xa1C\xa1D\xa1E\xa1F\xa1cX\xa2255000000Y\r\n' >full.txt
 e2e_clear
-e2e_type 'clear; ctview full > full.ans; echo "exit=$?"'
+e2e_type 'clear; ctview full > full.ans 2>full.err; echo "exit=$?"'
 e2e_wait_for_line 'exit=0'
-e2e_shows 'Farben' && e2e_fail "the too-many-colours message should not show"
+e2e_expect_equal "the warning" \
+    'Dieser Text kann nicht korrekt gezeigt werden, da er mehr als 15 Farben nutzt!' \
+    "$(cat full.err)"
 e2e_expect_equal "surplus definition" $'\e[38;2;255;85;85mXY\e[0m' "$(cat full.ans)"
 
 # A reader that stops early: no message, status 0.

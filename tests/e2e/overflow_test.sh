@@ -1,6 +1,7 @@
 # More colours than free slots: ctview writes its message below the shell's lines and
 # waits for one key, with the cursor hidden, before it shows the first page; Esc then ends
-# it normally and the cursor shows again.
+# it normally and the cursor shows again. The modes without pages say it in one warning
+# line on standard error and end with status 0.
 set -u
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
@@ -37,3 +38,22 @@ e2e_shows "$message" && e2e_fail "the first page should start on a cleared scree
 e2e_keys Escape
 e2e_wait_for_line 'exit=0'
 e2e_wait_display '#{cursor_flag}' 1
+
+# The filter, the web page and the image: one warning line each, the output complete.
+"$E2E_BUILD/ctview" full.txt >/dev/null 2>filter.err
+e2e_expect_equal "the filter with too many colours: status" 0 "$?"
+"$E2E_BUILD/ctview" --html full.txt >seite.html 2>html.err
+e2e_expect_equal "--html with too many colours: status" 0 "$?"
+grep -q 'Ende des Textes' seite.html || e2e_fail "the page lost its text"
+head -c 4096 /dev/zero >font.bin
+"$E2E_BUILD/ctview" --png bild.png --font font.bin full.txt 2>png.err
+e2e_expect_equal "--png with too many colours: status" 0 "$?"
+[[ -s bild.png ]] || e2e_fail "--png wrote no image"
+for mode in filter html png; do
+    [[ $(cat "$mode.err") == "$message" ]] ||
+        e2e_fail "$mode: the warning is '$(cat "$mode.err")'"
+done
+printf 'colour \xa2255000000 und nur sie\r\n' >one.txt
+"$E2E_BUILD/ctview" one.txt >/dev/null 2>one.err && "$E2E_BUILD/ctview" --html one.txt >/dev/null 2>>one.err
+[[ -s one.err ]] && e2e_fail "a warning without too many colours: $(cat one.err)"
+exit 0

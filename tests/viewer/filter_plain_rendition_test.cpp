@@ -82,7 +82,9 @@ TEST(PlainRendition, ThePlainFilterWritesIt) {
     const std::string out_path = (root / "out.txt").string();
     const int fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ASSERT_GE(fd, 0);
-    const auto ran = run_filter((root / "brief").string(), fd, no_stream, FilterText::plain);
+    console::ModelConsole diagnostics;
+    const auto ran =
+        run_filter((root / "brief").string(), diagnostics, fd, no_stream, FilterText::plain);
     close(fd);
     std::ifstream in(out_path, std::ios::binary);
     const std::string out((std::istreambuf_iterator<char>(in)), {});

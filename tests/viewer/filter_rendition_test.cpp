@@ -345,7 +345,7 @@ protected:
         const std::string out_path = (root_ / "out.ans").string();
         const int fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         EXPECT_GE(fd, 0);
-        status = end_of_run(run_filter(tail, fd), console_);
+        status = end_of_run(run_filter(tail, console_, fd), console_);
         close(fd);
         std::ifstream in(out_path, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), {});
@@ -372,7 +372,8 @@ TEST_F(Filter, ShowsTheFileInTheColoursItDefines) {
     }
 }
 
-TEST_F(Filter, TooManyColoursNeitherReportedNorAwaited) {
+// No key is awaited: the message stands as a warning line among the diagnostics.
+TEST_F(Filter, TooManyColoursWarnedOfNotAwaited) {
     std::string text = "\xA1" "1" "\xA1" "2" "\xA1" "3" "\xA1" "4" "\xA1" "5" "\xA1" "6" "\xA1" "7"
                        "\xA1" "8" "\xA1" "9" "\xA1" "A" "\xA1" "B" "\xA1" "C" "\xA1" "D" "\xA1" "E"
                        "\xA1" "F" "x\xA2" "001002003y\r\n";
@@ -382,7 +383,8 @@ TEST_F(Filter, TooManyColoursNeitherReportedNorAwaited) {
 
     EXPECT_EQ(status, exit_viewed);
     EXPECT_EQ(console_.keys_waited(), 0u);
-    EXPECT_EQ(console_.screen().cell(1, 1).glyph, ' ');
+    EXPECT_EQ(console_.screen().cell(1, 1).glyph, 'D');  // "Dieser Text kann nicht ..."
+    EXPECT_EQ(console_.screen().cell(2, 1).glyph, ' ');
     EXPECT_EQ(out, "\x1b[38;2;255;255;255mxy\x1b[0m\n");
 }
 
@@ -404,7 +406,7 @@ TEST_F(Filter, AFailedWriteEndsWithAnErrorReport) {
     const std::string name = write_file("brief.txt", "Hallo\r\n");
     const int fd = open("/dev/full", O_WRONLY);
     if (fd < 0) GTEST_SKIP() << "no /dev/full";
-    const int status = end_of_run(run_filter(name, fd), console_);
+    const int status = end_of_run(run_filter(name, console_, fd), console_);
     close(fd);
     EXPECT_EQ(status, exit_error_stop);
     std::string row;
