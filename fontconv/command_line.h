@@ -26,8 +26,9 @@ inline constexpr char help_text[] =
     "Ohne Dateinamen fragt fontconv nach beiden; \"-\" steht auf der Befehlszeile,\n"
     "ein leerer Name im Dialog für die Standardein- oder -ausgabe.\n"
     "\n"
-    "  --codepage N  aus einer Codepage-Datei die Schrift der Codepage N\n"
-    "                (sonst 437 oder die einzige der Datei)\n"
+    "  --codepage N  die Codepage der Bytes (sonst 437): aus einer Codepage-Datei\n"
+    "                deren Schrift, aus einer PSF-Schrift mit Unicode-Tabelle die\n"
+    "                Zeichen dieser Codepage\n"
     "  --help        diese Hilfe\n"
     "  --version     die Version\n";
 

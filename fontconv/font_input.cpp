@@ -120,6 +120,9 @@ std::string refusal_cause(const fonts::FontRefusal& refusal) {
         case Cause::glyphs_cut_off: return "PSF-Zeichentabelle: " + found_of_expected;
         case Cause::code_page_file_cut_off: return "Codepage-Datei: " + found_of_expected;
         case Cause::no_code_page_font: return missing_code_page_font(refusal);
+        case Cause::unknown_code_page:
+            return "die Schrift ordnet ihre Zeichen nach Unicode, und die Zeichen der Codepage " +
+                   std::to_string(refusal.found) + " sind unbekannt";
     }
     return "keine Schrift";
 }
@@ -135,7 +138,8 @@ std::vector<std::string> reading_warnings(const fonts::FontReading& reading,
     }
     if (reading.missing_characters > 0) {
         warnings.push_back(file + std::to_string(reading.missing_characters) +
-                           " Zeichen von Codepage " + std::to_string(fonts::default_code_page) +
+                           " Zeichen von Codepage " +
+                           std::to_string(reading.code_page.value_or(fonts::default_code_page)) +
                            " fehlen in der Schrift");
     }
     return warnings;

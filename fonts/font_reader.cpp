@@ -52,8 +52,8 @@ FontResult read_unpacked(std::span<const std::uint8_t> bytes, const FontRequest&
     if (bytes.size() > largest_input) {
         return recognised ? refusal(Cause::too_large, bytes.size()) : unknown_input(bytes, request);
     }
-    if (is_psf1(bytes)) return read_psf1(bytes);
-    if (is_psf2(bytes)) return read_psf2(bytes);
+    if (is_psf1(bytes)) return read_psf1(bytes, request.code_page);
+    if (is_psf2(bytes)) return read_psf2(bytes, request.code_page);
     if (is_cpi(bytes)) return read_cpi(bytes, request.code_page);
     if (is_code_page_entry(bytes)) return read_code_page_entry(bytes, request.code_page);
     return unknown_input(bytes, request);

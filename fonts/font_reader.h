@@ -2,7 +2,8 @@
 //   - the bare bitmap of exactly 4096 bytes (16 row bytes per character, bit 7 leftmost);
 //   - the pixel array of exactly 32768 bytes 0 or 1 that fontconv writes;
 //   - a PC Screen Font of version 1 or 2 with glyphs of 8 x 16, through its Unicode table
-//     where it has one, so that each code page 437 byte gets its own character's glyph;
+//     where it has one, so that each byte of code page 437 (or of the code page asked for)
+//     gets its own character's glyph;
 //   - a DOS code-page font file: .CPI in the FONT, FONT.NT and DRFONT layouts, or one code
 //     page's entry on its own (the .cp files of console fonts);
 //   - any of these packed by gzip, of one member or several.
@@ -17,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "charset/code_page.h"
 #include "fonts/font.h"
 
 namespace fonts {
@@ -27,7 +29,7 @@ inline constexpr std::size_t largest_input = std::size_t{16} << 20;
 
 // The code page whose font a code-page file gives when none is asked for, and whose
 // characters a Unicode table is searched for.
-inline constexpr int default_code_page = 437;
+inline constexpr int default_code_page = charset::default_code_page;
 
 // What the two programs ask of an input that has none of the forms. The converter began
 // as a reader of bare bitmaps and takes the first 4096 bytes of anything as one; the
@@ -38,7 +40,9 @@ enum class UnknownInput {
 };
 
 struct FontRequest {
-    std::optional<int> code_page;  // the font of this code page from a code-page file
+    // The code page of the bytes the font draws: the font of this code page from a
+    // code-page file, and its characters looked for in a Unicode table. None: 437.
+    std::optional<int> code_page;
     UnknownInput unknown = UnknownInput::refused;
 };
 
@@ -62,6 +66,8 @@ enum class Cause {
     glyphs_cut_off,         // found of expected bytes of glyphs
     code_page_file_cut_off, // found bytes of a code-page file whose parts reach to expected
     no_code_page_font,      // asked (or none), held: what the code-page file has instead
+    unknown_code_page,      // found: a code page whose characters are not known, asked for
+                            // a font with a Unicode table
 };
 
 struct GlyphSize {
@@ -90,10 +96,11 @@ struct FontRefusal {
 struct FontReading {
     Font font;
     Form form = Form::unknown;
-    // Code page 437 bytes whose character a PSF font's Unicode table lacks; they show the
-    // glyph of U+FFFD or "?", where the font has one, or a blank.
+    // Bytes whose character a PSF font's Unicode table lacks; they show the glyph of U+FFFD
+    // or "?", where the font has one, or a blank.
     std::size_t missing_characters = 0;
-    // The code page whose font a code-page file gave.
+    // The code page whose font a code-page file gave, or whose characters a Unicode table
+    // gave the glyphs of.
     std::optional<int> code_page;
     // UnknownInput::read_as_bitmap took an input of no known form: its size, more than
     // largest_input where the reader stopped there.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "charset/code_page.h"
+#include "charset/cp437.h"
 #include "fonts/little_endian.h"
 #include "fonts/unicode_table.h"
 
@@ -41,9 +43,17 @@ FontRefusal refusal(Form form, Cause cause, std::uint64_t found = 0, std::uint64
     return refused;
 }
 
+// A table names characters, so the bytes' code page must be known by its characters.
+std::variant<std::array<char32_t, 256>, FontRefusal> characters_of(Form form, int code_page) {
+    if (code_page == default_code_page) return charset::cp437_unicode;
+    if (auto characters = charset::code_page_characters(code_page)) return *characters;
+    return refusal(form, Cause::unknown_code_page, static_cast<std::uint64_t>(code_page));
+}
+
 // The glyphs from `offset` on, `count` of them, and the table after them where there is one.
 FontResult read_glyphs(Form form, std::span<const std::uint8_t> bytes, std::uint64_t offset,
-                       std::uint64_t count, std::optional<TableEncoding> table) {
+                       std::uint64_t count, std::optional<TableEncoding> table,
+                       std::optional<int> code_page) {
     if (!table && count < character_count) {
         return refusal(form, Cause::too_few_glyphs, count, character_count);
     }
@@ -56,10 +66,15 @@ FontResult read_glyphs(Form form, std::span<const std::uint8_t> bytes, std::uint
     FontReading reading;
     reading.form = form;
     if (table) {
+        const int page = code_page.value_or(default_code_page);
+        const auto characters = characters_of(form, page);
+        if (const auto* refused = std::get_if<FontRefusal>(&characters)) return *refused;
         const MappedFont mapped = map_through_table(
-            glyphs, bytes.subspan(static_cast<std::size_t>(offset + glyph_bytes)), *table);
+            glyphs, bytes.subspan(static_cast<std::size_t>(offset + glyph_bytes)), *table,
+            std::get<std::array<char32_t, 256>>(characters));
         reading.font = mapped.font;
         reading.missing_characters = mapped.missing_characters;
+        reading.code_page = page;
         return reading;
     }
     for (std::size_t b = 0; b < character_count; ++b) {
@@ -80,7 +95,7 @@ bool is_psf1(std::span<const std::uint8_t> bytes) { return starts_with(bytes, ps
 
 bool is_psf2(std::span<const std::uint8_t> bytes) { return starts_with(bytes, psf2_magic); }
 
-FontResult read_psf1(std::span<const std::uint8_t> bytes) {
+FontResult read_psf1(std::span<const std::uint8_t> bytes, std::optional<int> code_page) {
     if (bytes.size() < psf1_header_size) {
         return refusal(Form::psf1, Cause::header_cut_off, bytes.size(), psf1_header_size);
     }
@@ -94,10 +109,10 @@ FontResult read_psf1(std::span<const std::uint8_t> bytes) {
     const std::uint64_t count = (mode & psf1_512_glyphs) ? 512 : 256;
     const auto table =
         (mode & psf1_table_modes) ? std::optional(TableEncoding::ucs2) : std::nullopt;
-    return read_glyphs(Form::psf1, bytes, psf1_header_size, count, table);
+    return read_glyphs(Form::psf1, bytes, psf1_header_size, count, table, code_page);
 }
 
-FontResult read_psf2(std::span<const std::uint8_t> bytes) {
+FontResult read_psf2(std::span<const std::uint8_t> bytes, std::optional<int> code_page) {
     if (bytes.size() < psf2_header_size) {
         return refusal(Form::psf2, Cause::header_cut_off, bytes.size(), psf2_header_size);
     }
@@ -120,7 +135,8 @@ FontResult read_psf2(std::span<const std::uint8_t> bytes) {
     if (header.glyph_count == 0) return refusal(Form::psf2, Cause::too_few_glyphs, 0, 1);
     const auto table =
         (header.flags & psf2_has_table) ? std::optional(TableEncoding::utf8) : std::nullopt;
-    return read_glyphs(Form::psf2, bytes, header.header_size, header.glyph_count, table);
+    return read_glyphs(Form::psf2, bytes, header.header_size, header.glyph_count, table,
+                       code_page);
 }
 
 }  // namespace fonts

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "charset/cp437.h"
 #include "charset/utf8.h"
 
 namespace fonts {
@@ -22,51 +21,66 @@ struct Wanted {
     std::size_t slot;
 };
 
-// Sorted by character, so that one search finds every slot that wants it (0x00 and 0x20
-// both want the blank).
-constexpr std::array<Wanted, slot_count> wanted_characters() {
-    std::array<Wanted, slot_count> wanted{};
-    for (std::size_t b = 0; b < character_count; ++b) wanted[b] = {charset::cp437_unicode[b], b};
-    wanted[replacement_slot] = {0xFFFD, replacement_slot};
-    wanted[question_mark_slot] = {U'?', question_mark_slot};
+// The characters that the slots want, sorted, each with its slot (0x00 and 0x20 both want
+// the blank in code page 437).
+std::vector<Wanted> wanted_characters(const std::array<char32_t, character_count>& characters) {
+    std::vector<Wanted> wanted;
+    for (std::size_t b = 0; b < character_count; ++b) wanted.push_back({characters[b], b});
+    wanted.push_back({0xFFFD, replacement_slot});
+    wanted.push_back({U'?', question_mark_slot});
     std::sort(wanted.begin(), wanted.end(), [](const Wanted& a, const Wanted& b) {
         return a.character < b.character || (a.character == b.character && a.slot < b.slot);
     });
     return wanted;
 }
 
-constexpr std::array<Wanted, slot_count> wanted = wanted_characters();
-static_assert(std::all_of(wanted.begin(), wanted.end(),
-                          [](const Wanted& w) { return w.character < 0x10000; }),
-              "WantedIndex looks up the characters below U+10000 alone");
-
-// The characters below U+10000, the only ones any slot wants, each with the place of its
-// first entry in `wanted` (plus one; 0 for none): one look per character of the table.
+// The wanted characters, and for those below U+10000, which are nearly all, the place of
+// each one's first entry (plus one; 0 for none): one look per character of the table.
 class WantedIndex {
 public:
-    WantedIndex() : first_(0x10000, 0) {
-        for (std::size_t i = wanted.size(); i-- > 0;) {
-            first_[wanted[i].character] = static_cast<std::uint16_t>(i + 1);
+    explicit WantedIndex(const std::array<char32_t, character_count>& characters)
+        : wanted_(wanted_characters(characters)), first_(0x10000, 0) {
+        for (std::size_t i = wanted_.size(); i-- > 0;) {
+            if (wanted_[i].character < first_.size()) {
+                first_[wanted_[i].character] = static_cast<std::uint16_t>(i + 1);
+            }
         }
     }
-    std::size_t first_of(char32_t character) const {
-        return character < first_.size() ? first_[character] : 0;
+    // Calls `take(slot)` for each slot that wants `character`.
+    template <typename Take>
+    void each_slot(char32_t character, Take take) const {
+        std::size_t at = 0;
+        if (character < first_.size()) {
+            if (first_[character] == 0) return;
+            at = first_[character] - 1;
+        } else {
+            at = static_cast<std::size_t>(
+                std::lower_bound(wanted_.begin(), wanted_.end(), Wanted{character, 0},
+                                 [](const Wanted& a, const Wanted& b) {
+                                     return a.character < b.character;
+                                 }) -
+                wanted_.begin());
+        }
+        for (; at < wanted_.size() && wanted_[at].character == character; ++at) {
+            take(wanted_[at].slot);
+        }
     }
 
 private:
+    std::vector<Wanted> wanted_;
     std::vector<std::uint16_t> first_;
 };
 
 class GlyphChoice {
 public:
+    explicit GlyphChoice(const std::array<char32_t, character_count>& characters)
+        : index_(characters) {}
+
     // The glyph `glyph` draws `character`: the first such glyph is kept.
     void offer(char32_t character, std::size_t glyph) {
-        const std::size_t first = index_.first_of(character);
-        if (first == 0) return;
-        for (std::size_t i = first - 1; i < wanted.size() && wanted[i].character == character;
-             ++i) {
-            if (!chosen_[wanted[i].slot]) chosen_[wanted[i].slot] = glyph;
-        }
+        index_.each_slot(character, [&](std::size_t slot) {
+            if (!chosen_[slot]) chosen_[slot] = glyph;
+        });
     }
     std::optional<std::size_t> glyph_of(std::size_t slot) const { return chosen_[slot]; }
 
@@ -133,8 +147,8 @@ void copy_glyph(const StoredGlyphs& glyphs, std::size_t glyph, std::array<std::u
 }  // namespace
 
 MappedFont map_through_table(const StoredGlyphs& glyphs, std::span<const std::uint8_t> table,
-                             TableEncoding encoding) {
-    GlyphChoice choice;
+                             TableEncoding encoding, const std::array<char32_t, 256>& characters) {
+    GlyphChoice choice(characters);
     if (encoding == TableEncoding::ucs2) {
         read_ucs2_table(table, glyphs.count, choice);
     } else {

@@ -5,6 +5,7 @@
 // single byte shows and which are passed over.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -26,10 +27,10 @@ struct MappedFont {
     std::size_t missing_characters = 0;
 };
 
-// Each code page 437 byte takes the first glyph whose entry holds its character. The table
-// is read once, whatever its size: only the characters that some byte (or the stand-in for a
-// missing one) needs are looked for.
+// Each byte takes the first glyph whose entry holds its character, `characters[byte]` (the
+// characters of the code page the bytes are in). The table is read once, whatever its size:
+// only the characters that some byte (or the stand-in for a missing one) needs are looked for.
 MappedFont map_through_table(const StoredGlyphs& glyphs, std::span<const std::uint8_t> table,
-                             TableEncoding encoding);
+                             TableEncoding encoding, const std::array<char32_t, 256>& characters);
 
 }  // namespace fonts

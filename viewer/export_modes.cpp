@@ -45,7 +45,8 @@ Result<ConsoleFont> chosen_font(const std::optional<std::string>& file,
     const Result<LoadedFont> font = load_font(*path, code_page);
     if (!font) return font.failure();
     if (font->missing_characters > 0) {
-        const std::string warning = missing_characters_warning(*path, font->missing_characters);
+        const std::string warning =
+            missing_characters_warning(*path, font->missing_characters, font->code_page);
         write_complaint(complaint_of(warning + "\n", exit_viewed), diagnostics);
     }
     return font->font;

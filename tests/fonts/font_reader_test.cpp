@@ -105,6 +105,34 @@ TEST(FontReader, AMissingCharacterTakesAStandIn) {
     }
 }
 
+// The bytes' code page chooses the characters looked for: 0x9B is "¢" in 437, "ø" in 850.
+TEST(FontReader, TheCodePageAskedForChoosesTheCharacters) {
+    std::string glyphs(3 * 16, '\0');
+    glyphs[16] = '\x02';
+    glyphs[32] = '\x03';
+    const std::string font = psf2(glyphs, 3, 1, "A\xFF" + utf8(0xA2) + "\xFF" + utf8(0xF8) + "\xFF");
+    // 850 has both characters, 437 lacks "ø".
+    const struct {
+        std::optional<int> code_page;
+        std::uint8_t row;
+        std::size_t missing;
+    } cases[] = {{std::nullopt, 0x02, 254}, {437, 0x02, 254}, {850, 0x03, 253}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code_page.value_or(0));
+        const FontReading reading = reading_of(font, {c.code_page});
+        EXPECT_EQ(reading.font.glyphs[0x9B][0], c.row);
+        EXPECT_EQ(reading.code_page, c.code_page.value_or(437));
+        EXPECT_EQ(reading.missing_characters, c.missing);
+    }
+    // A code page known only from code-page files has no characters to look for; a font
+    // without a table needs none.
+    const FontResult unknown = read(font, {161});
+    ASSERT_TRUE(std::holds_alternative<FontRefusal>(unknown));
+    EXPECT_EQ(std::get<FontRefusal>(unknown).cause, Cause::unknown_code_page);
+    EXPECT_EQ(std::get<FontRefusal>(unknown).found, 161u);
+    EXPECT_TRUE(bitmap_of(reading_of(psf1(varied_bitmap()), {161}).font) == varied_bitmap());
+}
+
 // A table of 4 MB, almost all of it characters that no code page 437 byte wants, is read
 // in one pass; its last entry still counts.
 TEST(FontReader, AFourMegabyteTableIsReadWhole) {

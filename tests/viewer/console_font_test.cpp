@@ -186,6 +186,8 @@ TEST_F(FontFiles, FontconvAndTheViewerGiveTheSameGlyphs) {
 TEST(MissingCharactersWarning, CountsThem) {
     EXPECT_EQ(missing_characters_warning("Lat2.psf.gz", 12),
               "ctview: Schrift Lat2.psf.gz: 12 Zeichen von Codepage 437 fehlen in der Schrift");
+    EXPECT_EQ(missing_characters_warning("Lat2.psf.gz", 63, 850),
+              "ctview: Schrift Lat2.psf.gz: 63 Zeichen von Codepage 850 fehlen in der Schrift");
 }
 
 }  // namespace

@@ -99,6 +99,9 @@ std::string font_refusal_text(const fonts::FontRefusal& refusal) {
         case Cause::code_page_file_cut_off:
             return "Codepage-Datei abgeschnitten" + of_bytes(refusal);
         case Cause::no_code_page_font: return code_page_refusal(refusal);
+        case Cause::unknown_code_page:
+            return "Zeichen der Codepage " + std::to_string(refusal.found) +
+                   " unbekannt; die Schrift ordnet nach Unicode";
     }
     return "keine 8x16-Schrift";
 }
@@ -121,13 +124,15 @@ Result<LoadedFont> font_in_bytes(std::span<const std::uint8_t> bytes, const std:
         return ErrorStop{error_no_font, location + ": " + font_refusal_text(*refusal)};
     }
     const auto& reading = std::get<fonts::FontReading>(result);
-    return LoadedFont{reading.font, reading.missing_characters};
+    return LoadedFont{reading.font, reading.missing_characters,
+                      reading.code_page.value_or(fonts::default_code_page)};
 }
 
-std::string missing_characters_warning(const std::string& path, std::size_t missing) {
+std::string missing_characters_warning(const std::string& path, std::size_t missing,
+                                       int code_page) {
     return "ctview: Schrift " + console::cp437_from_utf8(path) + ": " + std::to_string(missing) +
            " Zeichen von Codepage " +
-           std::to_string(fonts::default_code_page) + " fehlen in der Schrift";
+           std::to_string(code_page) + " fehlen in der Schrift";
 }
 
 std::optional<std::string> find_system_font() {

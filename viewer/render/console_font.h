@@ -23,8 +23,9 @@ using ConsoleFont = fonts::Font;
 
 struct LoadedFont {
     ConsoleFont font;
-    // Code page 437 bytes whose character the font lacks, for the warning.
+    // Bytes whose character the font lacks, for the warning, and their code page.
     std::size_t missing_characters = 0;
+    int code_page = fonts::default_code_page;
 };
 
 // Why the reader refused a font, as one code page 437 text for the error report.
@@ -38,9 +39,10 @@ Result<LoadedFont> load_font(const std::string& path, std::optional<int> code_pa
 Result<LoadedFont> font_in_bytes(std::span<const std::uint8_t> bytes, const std::string& location,
                                  std::optional<int> code_page = std::nullopt);
 
-// The warning line (code page 437, no line end) for a font of `path` that lacks
-// `missing` characters.
-std::string missing_characters_warning(const std::string& path, std::size_t missing);
+// The warning line (code page 437, no line end) for a font of `path` that lacks `missing`
+// characters of `code_page`.
+std::string missing_characters_warning(const std::string& path, std::size_t missing,
+                                       int code_page = fonts::default_code_page);
 
 // The system's own console font of 8 x 16: the first of system_font_candidates that holds
 // a font of that size.
