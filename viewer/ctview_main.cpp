@@ -107,16 +107,18 @@ int run(const viewer::CommandLine& line, const viewer::Surroundings& around) {
     const bool coloured_lines = viewer::coloured_diagnostics(around.term, around.no_color);
     // An image draws bytes with its font's glyphs, and a web page in a font shows them as
     // well: a code page that only a code-page font file knows (161) serves them.
-    const auto glyphs = viewer::text_glyphs(line.codepage);
+    const auto code_page = viewer::text_code_page(line.codepage);
     const bool drawn_in_font = mode == viewer::Mode::image ||
                                (mode == viewer::Mode::web_page && (line.vga || line.font));
-    if (!glyphs && !drawn_in_font) return complain(glyphs.failure());
-    const charset::GlyphTable& text = glyphs ? *glyphs : charset::cp437_glyphs();
+    if (!code_page && !drawn_in_font) return complain(code_page.failure());
+    const viewer::TextCodePage& text = code_page ? *code_page : viewer::cp437_text();
     if (mode == viewer::Mode::viewing) {
         console::TerminalConsole terminal(console::find_terminal_files(), colours, coloured_lines,
-                                          text);
+                                          text.glyphs);
         const int status = viewer::end_of_run(
-            viewer::run_viewer(viewer::command_tail(line.name_words), terminal, stream), terminal);
+            viewer::run_viewer(viewer::command_tail(line.name_words), terminal, stream,
+                               text.characters),
+            terminal);
         terminal.close();
         return status;
     }

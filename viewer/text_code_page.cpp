@@ -3,10 +3,16 @@
 #include <string>
 
 #include "charset/code_page.h"
+#include "charset/cp437.h"
 
 namespace viewer {
 
-Result<charset::GlyphTable, Complaint> text_glyphs(std::optional<int> codepage) {
+const TextCodePage& cp437_text() {
+    static const TextCodePage text{charset::cp437_unicode, charset::cp437_glyphs()};
+    return text;
+}
+
+Result<TextCodePage, Complaint> text_code_page(std::optional<int> codepage) {
     const int number = codepage.value_or(charset::default_code_page);
     const auto characters = charset::code_page_characters(number);
     if (!characters) {
@@ -15,7 +21,7 @@ Result<charset::GlyphTable, Complaint> text_glyphs(std::optional<int> codepage) 
                                 std::to_string(number) + ")\n",
                             exit_usage);
     }
-    return charset::glyph_table(*characters);
+    return TextCodePage{*characters, charset::glyph_table(*characters)};
 }
 
 }  // namespace viewer

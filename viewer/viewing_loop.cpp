@@ -124,8 +124,8 @@ struct LoopState {
 class ViewingLoop {
 public:
     ViewingLoop(const LineStore& lines, const SlotTable& slots, console::Console& console,
-                std::string_view name)
-        : lines_(lines), slots_(slots), console_(console), name_(name) {}
+                std::string_view name, const ByteGlyphs& characters)
+        : lines_(lines), slots_(slots), console_(console), name_(name), characters_(characters) {}
 
     void run();
 
@@ -143,6 +143,7 @@ private:
     const SlotTable& slots_;
     console::Console& console_;
     std::string_view name_;
+    const ByteGlyphs& characters_;  // of the text's code page, for the search
     LoopState state_;
 };
 
@@ -249,7 +250,7 @@ void ViewingLoop::search_again(bool reversed) {
 void ViewingLoop::search(SearchDirection direction, std::string text) {
     if (text.empty()) text = state_.search.text;
     if (text.empty()) return;
-    LineMatcher matcher(typed_text(text, cp437_glyphs()), cp437_glyphs());
+    LineMatcher matcher(typed_text(text, characters_), characters_);
     const LineNumber from = search_start(state_.search, direction, state_.top, rows());
     const SearchOutcome outcome = run_search(lines_, matcher, from, direction, console_);
     if (outcome.end == SearchEnd::stopped) return;
@@ -318,8 +319,8 @@ std::string status_line(std::string_view name, LineNumber top, LineNumber count,
 }
 
 void run_viewing_loop(const LineStore& lines, const SlotTable& slots, console::Console& console,
-                      std::string_view name) {
-    ViewingLoop(lines, slots, console, name).run();
+                      std::string_view name, const ByteGlyphs& characters) {
+    ViewingLoop(lines, slots, console, name, characters).run();
 }
 
 void show_page(const LineStore& lines, const SlotTable& slots, long long page,

@@ -14,6 +14,7 @@
 #include "console/console.h"
 #include "console/model_console.h"
 #include "viewer/file/line_store.h"
+#include "viewer/search/line_matcher.h"
 #include "viewer/slots/slot_table.h"
 
 namespace viewer {
@@ -62,9 +63,10 @@ std::string position_text(std::string_view name, LineNumber top, LineNumber coun
 // the page shows of how many, and the keys; at most one row wide, code page 437.
 std::string status_line(std::string_view name, LineNumber top, LineNumber count, int rows);
 
-// `name` (UTF-8, as the system gives it) labels the status row.
+// `name` (UTF-8, as the system gives it) labels the status row; a search reads the lines
+// as `characters`, those of the text's code page.
 void run_viewing_loop(const LineStore& lines, const SlotTable& slots, console::Console& console,
-                      std::string_view name = {});
+                      std::string_view name = {}, const ByteGlyphs& characters = cp437_glyphs());
 
 // Leaves on `console` what the viewer shows after `page` - 1 Page Downs from its start: the
 // frames before leave their marks in columns 1, 2, 79 and 80, so they are drawn too. Its

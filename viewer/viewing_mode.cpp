@@ -10,7 +10,8 @@ void run_exit_sequence(const SavedPalette& saved, console::Console& console) {
     restore_palette(saved, console);
 }
 
-Result<Done, Complaint> run_viewer(std::string_view tail, console::Console& console, int stream) {
+Result<Done, Complaint> run_viewer(std::string_view tail, console::Console& console, int stream,
+                                   const ByteGlyphs& characters) {
     const auto prepared = prepare_file(tail, stream);
     if (!prepared) return prepared.failure();
     const PreparedFile& file = *prepared;
@@ -20,7 +21,7 @@ Result<Done, Complaint> run_viewer(std::string_view tail, console::Console& cons
     program_palette(file.palette, console);
     console.set_line_output(console::LineOutput::terminal);
     report_overflow(file.overflow, console);
-    run_viewing_loop(file.lines, file.slots, console, file.name);
+    run_viewing_loop(file.lines, file.slots, console, file.name, characters);
     run_exit_sequence(saved, console);
     return Done{};
 }

@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "viewer/colour_slots.h"
+#include "viewer/search/line_matcher.h"
 #include "viewer/startup.h"
 
 namespace viewer {
@@ -16,8 +17,10 @@ namespace viewer {
 void run_exit_sequence(const SavedPalette& saved, console::Console& console);
 
 // The whole viewer, from the command tail (or the stream) to the end; or the usage screen
-// or the error report that ends it first, for the caller to write.
+// or the error report that ends it first, for the caller to write. A search reads the
+// lines as `characters`, those of the text's code page.
 Result<Done, Complaint> run_viewer(std::string_view tail, console::Console& console,
-                                   int stream = no_stream);
+                                   int stream = no_stream,
+                                   const ByteGlyphs& characters = cp437_glyphs());
 
 }  // namespace viewer
