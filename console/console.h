@@ -9,6 +9,7 @@
 // byte 0 followed by the scan code for an extended key (Up is "\0H", i.e. 0, 72).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -61,6 +62,8 @@ public:
     // Waits for one key press and returns its whole text (1 or 2 bytes), without echo; or
     // the empty text when the page's row count changed meanwhile, so the page is drawn anew.
     virtual std::string wait_key() = 0;
+    // The same, but the empty text also once `most` has passed without a key.
+    virtual std::string wait_key_for(std::chrono::milliseconds most) = 0;
     // The text mode's row count, fewest_page_rows..screen_rows.
     virtual int page_rows() const = 0;
     // A quiet line below the page where the window has a row to spare (code page 437).

@@ -31,7 +31,9 @@ public:
     int cursor_column() const override { return screen_.cursor_column(); }
     int page_rows() const override { return screen_.rows(); }
     void show_status(std::string_view text) override { status_ = text; }
-    // Without a window there is no status row, and no key stops a task.
+    // Without a window there is no status row, no key stops a task, and no time passes
+    // in a wait but where the keys say so.
+    std::string wait_key_for(std::chrono::milliseconds) override { return wait_key(); }
     bool status_row_shown() const override { return false; }
     void begin_task() override {}
     void end_task() override {}
@@ -78,6 +80,8 @@ public:
     void press(std::string key) { keys_.push_back({std::move(key), 0}); }
     // Appends a change of the window to `rows` page rows to the script.
     void resize_to(int rows) { keys_.push_back({"", rows}); }
+    // Appends the end of a timed wait without a key: the empty text, the rows unchanged.
+    void pass_time() { keys_.push_back({"", 0}); }
     // The next task, and the one after for each further call, is stopped at its first look.
     void stop_task() { ++stops_; }
     // Whether the window shows the status row.

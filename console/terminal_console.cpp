@@ -108,6 +108,14 @@ void TerminalConsole::set_interrupt_key(bool on) {
     }
 }
 
+// Only the full-screen phase waits with a limit; a message of the line phase waits as ever.
+std::string TerminalConsole::wait_key_for(std::chrono::milliseconds most) {
+    if (phase_ != Phase::full_screen) return wait_key();
+    const KeyClock::time_point until = KeyClock::now() + most;
+    if (!key_waiting()) present();
+    return read_key(until);
+}
+
 void TerminalConsole::close() {
     if (phase_ == Phase::closed) return;
     phase_ = Phase::closed;
@@ -263,10 +271,13 @@ bool TerminalConsole::key_waiting() {
 
 // Blocks in poll() until a whole key is decoded, waking for signals and for the end of a
 // lone Esc's wait.
-std::string TerminalConsole::read_key() {
+std::string TerminalConsole::read_key(std::optional<KeyClock::time_point> until) {
     while (keys_.empty()) {
+        if (until && KeyClock::now() >= *until) return "";
         std::array<pollfd, 2> watched{{{files_.keys, POLLIN, 0}, {signals_.wake_fd(), POLLIN, 0}}};
-        const int timeout = decoder_.partial() ? milliseconds_until(decoder_.deadline()) : -1;
+        std::optional<KeyClock::time_point> wake = until;
+        if (decoder_.partial() && (!wake || decoder_.deadline() < *wake)) wake = decoder_.deadline();
+        const int timeout = wake ? milliseconds_until(*wake) : -1;
         const int ready = poll(watched.data(), watched.size(), timeout);
         if (ready < 0 && errno != EINTR) throw TerminalError(system_error("cannot wait for keys"));
         if (ready > 0 && watched[1].revents != 0) take_signal_events();

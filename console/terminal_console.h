@@ -12,6 +12,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "console/key_decoder.h"
@@ -42,6 +43,7 @@ public:
     void write_text(std::string_view bytes) override;
     void end_line() override;
     std::string wait_key() override;
+    std::string wait_key_for(std::chrono::milliseconds most) override;
     void set_line_output(LineOutput output) override { line_output_ = output; }
     bool status_row_shown() const override;
     void begin_task() override;
@@ -68,7 +70,8 @@ private:
     void take_signal_events();
     bool key_waiting();
     void fit_page_to_window();
-    std::string read_key();
+    // The next key; the empty text once `until` has passed, where one is given.
+    std::string read_key(std::optional<KeyClock::time_point> until = std::nullopt);
     void read_key_bytes();
     void write_out(int fd, std::string_view bytes);
 

@@ -16,12 +16,15 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "console/cp437.h"
 #include "console/line_console.h"
 #include "console/terminal_console.h"
 #include "viewer/command_line.h"
+#include "viewer/file/file_search.h"
 #include "viewer/file/stream_names.h"
 #include "viewer/export_modes.h"
 #include "viewer/filter_mode.h"
@@ -66,11 +69,27 @@ viewer::Surroundings surroundings(const viewer::CommandLine& line) {
             std::getenv("TERM"), std::getenv("NO_COLOR"), image_terminal};
 }
 
+// The files that the name words name one by one, where together they name none.
+std::optional<std::vector<std::string>> several_files(const viewer::CommandLine& line, int stream) {
+    if (stream != viewer::no_stream) return std::nullopt;
+    return viewer::files_named_one_by_one(viewer::command_tail(line.name_words), line.name_words);
+}
+
 // The modes without pages: they need no terminal, and their warnings go to standard error.
+// Of several files they write the first, and say so.
 viewer::Result<viewer::Done, viewer::Complaint> run_without_pages(const viewer::CommandLine& line,
                                                                   viewer::Mode mode, int stream,
                                                                   console::Console& diagnostics) {
-    const std::string tail = viewer::command_tail(line.name_words);
+    std::string tail = viewer::command_tail(line.name_words);
+    if (const auto files = several_files(line, stream)) {
+        tail = files->front();
+        viewer::write_complaint(
+            viewer::complaint_of("ctview: " + std::to_string(files->size()) +
+                                     " Dateien genannt; ohne Seiten nimmt ctview nur die erste, " +
+                                     console::cp437_from_utf8(tail) + ".\n",
+                                 viewer::exit_viewed),
+            diagnostics);
+    }
     // A size limit makes a write fail with EFBIG, reported as a full disk, instead of ending
     // the program by its signal halfway through a file.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -115,9 +134,11 @@ int run(const viewer::CommandLine& line, const viewer::Surroundings& around) {
     if (mode == viewer::Mode::viewing) {
         console::TerminalConsole terminal(console::find_terminal_files(), colours, coloured_lines,
                                           text.glyphs);
+        const auto files = several_files(line, stream);
         const int status = viewer::end_of_run(
-            viewer::run_viewer(viewer::command_tail(line.name_words), terminal, stream,
-                               text.characters),
+            files ? viewer::run_viewer_on_files(*files, terminal, text.characters)
+                  : viewer::run_viewer(viewer::command_tail(line.name_words), terminal, stream,
+                                       text.characters),
             terminal);
         terminal.close();
         return status;

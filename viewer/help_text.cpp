@@ -18,7 +18,7 @@ namespace {
 constexpr std::string_view description =
     "ctview - Schnellansicht f\x81""r farbig formatierte Texte\n"
     "\n"
-    "Aufruf:  ctview [OPTION...] DATEI\n"
+    "Aufruf:  ctview [OPTION...] DATEI...\n"
     "         ctview [OPTION...] -        liest den Text von der Standardeingabe\n"
     "         BEFEHL | ctview [OPTION...]\n"
     "\n"
@@ -28,8 +28,9 @@ constexpr std::string_view description =
     "Leerzeichen verbunden, einen Namen; ein Name ohne \".\" im letzten Teil bekommt\n"
     "\".txt\". \"*\" und \"?\" suchen wie unter DOS, Gro\xE1""- und Kleinschreibung\n"
     "z\x84""hlen dabei nicht. Eine Pipe oder ein FIFO als Name, etwa <(BEFEHL), wird\n"
-    "wie die Standardeingabe gelesen. In einem Fenster von 20 bis 24 Zeilen sind die\n"
-    "Seiten so hoch wie das Fenster.\n"
+    "wie die Standardeingabe gelesen. Nennt der Name keine Datei, aber jedes Wort\n"
+    "eine, zeigt ctview die Dateien nacheinander (:n, :p). In einem Fenster von\n"
+    "20 bis 24 Zeilen sind die Seiten so hoch wie das Fenster.\n"
     "\n"
     "Tasten:\n";
 constexpr std::string_view description_after_keys =

@@ -11,13 +11,10 @@
 
 namespace viewer {
 
-Complaint usage_complaint(const std::string& given, const std::string& name) {
-    std::string missing =
-        "ctview: " + console::cp437_from_utf8(name) + ": " + why_not_found(name);
-    // "ctview ordner" looks for ordner.txt: that ordner is a folder is the likelier cause.
-    if (given != name && is_directory(given)) {
-        missing += "; " + console::cp437_from_utf8(given) + " ist ein Ordner";
-    }
+namespace {
+
+// The usage screen, then `missing`: what was not found.
+Complaint usage_screen_and(std::string missing) {
     return {{{"\xDC\xDC parlo0 \xDC\xDC\xDC schnellansicht f\x81r farbig formatierte texte "
               "\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC kor/un \xDC\xDC",
               10},
@@ -25,9 +22,35 @@ Complaint usage_complaint(const std::string& given, const std::string& name) {
              {"Es mu\xE1 eine Textdatei als Parameter angegeben werden!"},
              {"Dann kann mit den Pfeil- und Bild-Tasten gebl\x84ttert werden."},
              {"Mit der Taste [P] kann die Palette der benutzten Farben angezeigt werden."},
-             {missing}},
+             {std::move(missing)}},
             false,
             exit_usage};
+}
+
+void give_slots(SlotTable reserved, PreparedFile& file) {
+    SlotAssignment assignment = assign_slots(file.lines, std::move(reserved));
+    file.slots = std::move(assignment.slots);
+    file.palette = assignment.palette;
+    file.overflow = assignment.overflow;
+}
+
+}  // namespace
+
+Complaint usage_complaint(const std::string& given, const std::string& name) {
+    std::string missing =
+        "ctview: " + console::cp437_from_utf8(name) + ": " + why_not_found(name);
+    // "ctview ordner" looks for ordner.txt: that ordner is a folder is the likelier cause.
+    if (given != name && is_directory(given)) {
+        missing += "; " + console::cp437_from_utf8(given) + " ist ein Ordner";
+    }
+    return usage_screen_and(std::move(missing));
+}
+
+Result<Done> load_found_file(const std::string& path, PreparedFile& file) {
+    SlotTable reserved;
+    if (auto loaded = load_file(path, file.lines, reserved); !loaded) return loaded.failure();
+    give_slots(std::move(reserved), file);
+    return Done{};
 }
 
 void write_complaint(const Complaint& complaint, console::Console& console) {
@@ -55,6 +78,9 @@ Result<PreparedFile, Complaint> prepare_file(std::string_view tail, int stream) 
     } else if (const std::string given = name_as_given(tail); names_a_stream(given)) {
         file.name = path = given;
         file.stream = true;
+    } else if (given.empty()) {
+        // No name is no name: not the file ".txt" that the rule would make of it.
+        return usage_screen_and("ctview: keine Datei genannt");
     } else {
         file.name = file_name_from_tail(tail);
         const auto found = find_file(file.name);
@@ -62,15 +88,17 @@ Result<PreparedFile, Complaint> prepare_file(std::string_view tail, int stream) 
         path = *found;
     }
 
+    if (stream == no_stream) {
+        if (auto loaded = load_found_file(path, file); !loaded) {
+            return error_report(loaded.failure());
+        }
+        return file;
+    }
     SlotTable reserved;
-    const Result<Done> loaded = stream != no_stream
-                                    ? load_stream(stream, file.name, file.lines, reserved)
-                                    : load_file(path, file.lines, reserved);
-    if (!loaded) return error_report(loaded.failure());
-    SlotAssignment assignment = assign_slots(file.lines, std::move(reserved));
-    file.slots = std::move(assignment.slots);
-    file.palette = assignment.palette;
-    file.overflow = assignment.overflow;
+    if (auto loaded = load_stream(stream, file.name, file.lines, reserved); !loaded) {
+        return error_report(loaded.failure());
+    }
+    give_slots(std::move(reserved), file);
     return file;
 }
 

@@ -54,6 +54,9 @@ int end_of_run(const Result<Done, Complaint>& ran, console::Console& console);
 // is read from it and the tail is not used.
 Result<PreparedFile, Complaint> prepare_file(std::string_view tail, int stream = no_stream);
 
+// Loading the file at `path`, which the existence check found, and slot assignment.
+Result<Done> load_found_file(const std::string& path, PreparedFile& file);
+
 // The end of a mode that wrote the file to standard output instead of showing it: the
 // error report where the writing failed.
 Result<Done, Complaint> output_end(const OutputResult& written);

@@ -1,8 +1,10 @@
 #include "viewer/viewing_loop.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "console/cp437.h"
 #include "viewer/help_screen.h"
@@ -121,16 +123,41 @@ struct LoopState {
     SearchMemory search;
 };
 
+// How long the file's place among several shows after a switch, where no status row does.
+constexpr auto file_notice_time = std::chrono::seconds(2);
+
+// A shelf of the one file a run shows.
+class SingleFile : public FileShelf {
+public:
+    explicit SingleFile(FileView file) : file_(std::move(file)) {}
+    std::size_t count() const override { return 1; }
+    Result<FileView, std::string> show(std::size_t, console::Console&) override { return file_; }
+
+private:
+    FileView file_;
+};
+
 class ViewingLoop {
 public:
-    ViewingLoop(const LineStore& lines, const SlotTable& slots, console::Console& console,
-                std::string_view name, const ByteGlyphs& characters)
-        : lines_(lines), slots_(slots), console_(console), name_(name), characters_(characters) {}
+    ViewingLoop(FileShelf& shelf, std::size_t first, FileView file, console::Console& console,
+                const ByteGlyphs& glyphs)
+        : shelf_(shelf),
+          console_(console),
+          glyphs_(glyphs),
+          file_(std::move(file)),
+          current_(first),
+          tops_(shelf.count(), 1),
+          failed_(shelf.count(), false) {}
 
     void run();
 
 private:
     int rows() const { return console_.page_rows(); }
+    const LineStore& lines() const { return *file_.lines; }
+    // The file's name, and its place where there are several.
+    std::string label() const;
+    std::string wait_for_key();
+    void switch_file(int step);
     void draw_frame();
     void draw_page_only();
     // False once the key leaves the loop.
@@ -139,13 +166,73 @@ private:
     void search(SearchDirection direction, std::string text);
     void search_again(bool reversed);
 
-    const LineStore& lines_;
-    const SlotTable& slots_;
+    FileShelf& shelf_;
     console::Console& console_;
-    std::string_view name_;
-    const ByteGlyphs& characters_;  // of the text's code page, for the search
+    const ByteGlyphs& glyphs_;
+    FileView file_;
+    std::size_t current_;
+    std::vector<LineNumber> tops_;  // where each file was left
+    std::vector<bool> failed_;      // files that could not be shown
+    // Until when the message tells the file's place, after a switch.
+    std::optional<std::chrono::steady_clock::time_point> notice_until_;
     LoopState state_;
 };
+
+std::string ViewingLoop::label() const {
+    if (shelf_.count() < 2) return file_.name;
+    return file_.name + " (" + std::to_string(current_ + 1) + "/" +
+           std::to_string(shelf_.count()) + ")";
+}
+
+// A notice that ends by time waits with a limit; the empty text then ends it.
+std::string ViewingLoop::wait_for_key() {
+    if (!notice_until_) return console_.wait_key();
+    const auto left = *notice_until_ - std::chrono::steady_clock::now();
+    std::string key = console_.wait_key_for(
+        std::max(std::chrono::milliseconds(0),
+                 std::chrono::duration_cast<std::chrono::milliseconds>(left)));
+    if (key.empty()) {
+        notice_until_.reset();
+        state_.message.clear();
+    }
+    return key;
+}
+
+// The next (or previous) file that has not failed; one that fails now shows its report and
+// the file shown stays.
+void ViewingLoop::switch_file(int step) {
+    std::size_t next = current_;
+    do {
+        if ((step < 0 && next == 0) || (step > 0 && next + 1 >= shelf_.count())) {
+            // One file is no list to come to the end of.
+            if (shelf_.count() > 1) {
+                state_.message = step > 0 ? "Keine weitere Datei" : "Keine vorige Datei";
+            }
+            return;
+        }
+        next = step > 0 ? next + 1 : next - 1;
+    } while (failed_[next]);
+    auto shown = shelf_.show(next, console_);
+    if (!shown) {
+        failed_[next] = true;
+        state_.message = shown.failure();
+        return;
+    }
+    tops_[current_] = state_.top;
+    current_ = next;
+    file_ = *shown;
+    state_.top = tops_[current_];
+    state_.search.last_match = 0;
+    // A file's first page starts on a clear screen, as the first file's did.
+    console_.set_colours(15, 0);
+    console_.clear_screen();
+    if (!console_.status_row_shown()) {
+        state_.message = "Datei " + std::to_string(current_ + 1) + " von " +
+                         std::to_string(shelf_.count()) + ": " +
+                         console::cp437_from_utf8(file_.name);
+        notice_until_ = std::chrono::steady_clock::now() + file_notice_time;
+    }
+}
 
 void ViewingLoop::run() {
     console_.start_full_screen();
@@ -153,26 +240,26 @@ void ViewingLoop::run() {
     console_.clear_screen();
     for (;;) {
         draw_frame();
-        const std::string key = console_.wait_key();
+        const std::string key = wait_for_key();
         if (!act(key)) return;
     }
 }
 
 void ViewingLoop::draw_page_only() {
-    const LineNumber count = lines_.count();
+    const LineNumber count = lines().count();
     state_.top = clamp_top_line(state_.top, count, rows());
-    console_.show_status(status_line(name_, state_.top, count, rows()));
+    console_.show_status(status_line(label(), state_.top, count, rows()));
     console_.set_foreground(15);
     LineHighlights highlights;
     if (const auto& shown = state_.search.shown) {
         highlights = [&shown](std::string_view line) { return shown->matches_in(line); };
     }
-    draw_page(lines_, slots_, state_.top, console_, highlights);
+    draw_page(lines(), *file_.slots, state_.top, console_, highlights);
 }
 
 void ViewingLoop::draw_frame() {
     draw_page_only();
-    if (state_.cover == Cover::palette_panel) draw_palette_panel(slots_, console_);
+    if (state_.cover == Cover::palette_panel) draw_palette_panel(*file_.slots, console_);
     if (state_.cover == Cover::help_screen) draw_help_screen(console_);
     if (!state_.message.empty()) show_last_row(state_.message, console_);
 }
@@ -181,6 +268,7 @@ bool ViewingLoop::act(const std::string& key) {
     // A change of the window is no key: whatever shows is drawn again for its new height.
     if (key.empty()) return true;
     state_.message.clear();
+    notice_until_.reset();
     // The key that closes a cover does nothing else.
     if (state_.cover != Cover::none) {
         state_.cover = Cover::none;
@@ -198,10 +286,13 @@ bool ViewingLoop::act(const std::string& key) {
     // Esc after digits forgets them and stays.
     if (number && action == KeyAction::leave && key == "\x1b") return true;
     if (number && (key == "g" || key == "G" || key == "%")) {
-        state_.top = numbered_top_line(state_.top, lines_.count(), key, *number, rows());
+        state_.top = numbered_top_line(state_.top, lines().count(), key, *number, rows());
         return true;
     }
-    if (file_command && (key == "n" || key == "p")) return true;
+    if (file_command && (key == "n" || key == "p")) {
+        switch_file(key == "n" ? 1 : -1);
+        return true;
+    }
     return act_on(action);
 }
 
@@ -211,7 +302,7 @@ bool ViewingLoop::act_on(KeyAction action) {
         case KeyAction::palette_panel: state_.cover = Cover::palette_panel; break;
         case KeyAction::help_screen: state_.cover = Cover::help_screen; break;
         case KeyAction::show_position:
-            state_.message = position_text(name_, state_.top, lines_.count(), rows());
+            state_.message = position_text(label(), state_.top, lines().count(), rows());
             break;
         case KeyAction::file_command:
             state_.file_command = true;
@@ -229,7 +320,7 @@ bool ViewingLoop::act_on(KeyAction action) {
         }
         case KeyAction::search_again: search_again(false); break;
         case KeyAction::search_reversed: search_again(true); break;
-        default: state_.top = moved(state_.top, lines_.count(), action, rows()); break;
+        default: state_.top = moved(state_.top, lines().count(), action, rows()); break;
     }
     return true;
 }
@@ -250,9 +341,10 @@ void ViewingLoop::search_again(bool reversed) {
 void ViewingLoop::search(SearchDirection direction, std::string text) {
     if (text.empty()) text = state_.search.text;
     if (text.empty()) return;
-    LineMatcher matcher(typed_text(text, characters_), characters_);
+    // Typed text comes in the file's code page, as the keyboard delivers it.
+    LineMatcher matcher(typed_text(text, glyphs_), glyphs_);
     const LineNumber from = search_start(state_.search, direction, state_.top, rows());
-    const SearchOutcome outcome = run_search(lines_, matcher, from, direction, console_);
+    const SearchOutcome outcome = run_search(lines(), matcher, from, direction, console_);
     if (outcome.end == SearchEnd::stopped) return;
     state_.search.text = text;
     state_.search.direction = direction;
@@ -262,7 +354,7 @@ void ViewingLoop::search(SearchDirection direction, std::string text) {
         return;
     }
     state_.search.last_match = outcome.line;
-    state_.top = clamp_top_line(outcome.line, lines_.count(), rows());
+    state_.top = clamp_top_line(outcome.line, lines().count(), rows());
 }
 
 }  // namespace
@@ -319,8 +411,15 @@ std::string status_line(std::string_view name, LineNumber top, LineNumber count,
 }
 
 void run_viewing_loop(const LineStore& lines, const SlotTable& slots, console::Console& console,
-                      std::string_view name, const ByteGlyphs& characters) {
-    ViewingLoop(lines, slots, console, name, characters).run();
+                      std::string_view name, const ByteGlyphs& glyphs) {
+    const FileView file{&lines, &slots, std::string(name)};
+    SingleFile shelf(file);
+    ViewingLoop(shelf, 0, file, console, glyphs).run();
+}
+
+void run_viewing_loop(FileShelf& shelf, std::size_t first, FileView file,
+                      console::Console& console, const ByteGlyphs& glyphs) {
+    ViewingLoop(shelf, first, std::move(file), console, glyphs).run();
 }
 
 void show_page(const LineStore& lines, const SlotTable& slots, long long page,

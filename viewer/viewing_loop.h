@@ -13,6 +13,7 @@
 
 #include "console/console.h"
 #include "console/model_console.h"
+#include "viewer/errors/result.h"
 #include "viewer/file/line_store.h"
 #include "viewer/search/line_matcher.h"
 #include "viewer/slots/slot_table.h"
@@ -63,10 +64,34 @@ std::string position_text(std::string_view name, LineNumber top, LineNumber coun
 // the page shows of how many, and the keys; at most one row wide, code page 437.
 std::string status_line(std::string_view name, LineNumber top, LineNumber count, int rows);
 
-// `name` (UTF-8, as the system gives it) labels the status row; a search reads the lines
-// as `characters`, those of the text's code page.
+// `name` (UTF-8, as the system gives it) labels the status row; `glyphs` are the
+// characters of the code page the file is read in, which a search looks for.
 void run_viewing_loop(const LineStore& lines, const SlotTable& slots, console::Console& console,
-                      std::string_view name = {}, const ByteGlyphs& characters = cp437_glyphs());
+                      std::string_view name = {}, const ByteGlyphs& glyphs = cp437_glyphs());
+
+// One file as the loop shows it.
+struct FileView {
+    const LineStore* lines = nullptr;
+    const SlotTable* slots = nullptr;
+    std::string name;  // UTF-8, for the status row and "="
+};
+
+// The files of a run, shown one at a time; ":n" and ":p" go from one to the next.
+class FileShelf {
+public:
+    virtual ~FileShelf() = default;
+    virtual std::size_t count() const = 0;
+    // Makes file `index` the one shown: loaded the first time, its colours programmed, and
+    // the first time its message about too many colours shown (which waits for a key). Or
+    // why it cannot be shown, its error report in code page 437; nothing changed then.
+    virtual Result<FileView, std::string> show(std::size_t index, console::Console& console) = 0;
+};
+
+// The loop over the files of `shelf`, starting with file `first` as `file`, which is shown
+// already. Each file keeps its top line; one that cannot be shown tells why in the last
+// row, and the loop stays on the file it was on.
+void run_viewing_loop(FileShelf& shelf, std::size_t first, FileView file,
+                      console::Console& console, const ByteGlyphs& glyphs = cp437_glyphs());
 
 // Leaves on `console` what the viewer shows after `page` - 1 Page Downs from its start: the
 // frames before leave their marks in columns 1, 2, 79 and 80, so they are drawn too. Its

@@ -49,11 +49,13 @@ grep -F 'exit=1' <<<"$colour" | grep -qE $'^(\e\\[(0|39)m)+exit=1$' ||
     e2e_fail "colours not reset before the prompt: $(grep -F 'exit=1' <<<"$colour" | cat -v)"
 grep -qE $'\e\\[([0-9]*;)*(48|4[0-7])[;m]' <<<"$colour" && e2e_fail "a background colour was set"
 
-# An empty command line looks for ".txt": the usage screen as well.
+# An empty command line names no file, not even where a file ".txt" exists.
 fresh_shell
+: >"$E2E_WORK/.txt"
 e2e_type 'ctview; echo "exit=$?"'
 e2e_wait_for_line "exit=1"
-expect_usage_below 'ctview; echo' 'ctview: .txt: keine solche Datei'
+expect_usage_below 'ctview; echo' 'ctview: keine Datei genannt'
+rm "$E2E_WORK/.txt"
 
 # Standard error redirected: no usage on the terminal, and no colour codes in the file.
 fresh_shell

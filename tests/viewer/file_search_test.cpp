@@ -165,3 +165,53 @@ TEST_F(ExistenceCheck, OnlyAFifoAsGivenIsReadAsAStream) {
 
 }  // namespace
 }  // namespace viewer
+
+namespace viewer {
+namespace {
+
+// Names relative to the folder, as a shell in it passes them.
+class SeveralNames : public ExistenceCheck {
+protected:
+    void SetUp() override {
+        ExistenceCheck::SetUp();
+        was_ = fs::current_path();
+        fs::current_path(root_);
+        make_file("a b.txt");
+        make_file("a.txt");
+        make_file("b.txt");
+    }
+    void TearDown() override {
+        fs::current_path(was_);
+        ExistenceCheck::TearDown();
+    }
+    fs::path was_;
+};
+
+TEST_F(SeveralNames, EachWordAFileWhereTheWholeTailNamesNone) {
+    const struct {
+        std::vector<std::string> words;
+        bool several;
+    } cases[] = {
+        {{"notes.txt", "brief"}, true},
+        {{"NOTES", "Brief.TXT", "texte/alt"}, true},
+        {{"n?tes.txt", "*.TXT"}, true},
+        {{"a", "notes"}, true},
+        // The whole tail as one name comes first: "a b" is the file "a b.txt".
+        {{"a", "b"}, false},
+        {{"notes.txt", "missing.txt"}, false},
+        {{"notes.txt", "folder.txt"}, false},
+        {{"notes.txt", "pipe.txt"}, false},
+        {{"notes.txt"}, false},
+        {{}, false},
+    };
+    for (const auto& c : cases) {
+        std::string tail;
+        for (const auto& word : c.words) tail += (tail.empty() ? "" : " ") + word;
+        const auto files = files_named_one_by_one(tail, c.words);
+        EXPECT_EQ(files.has_value(), c.several) << tail;
+        if (files && c.several) EXPECT_EQ(*files, c.words);
+    }
+}
+
+}  // namespace
+}  // namespace viewer

@@ -59,7 +59,8 @@ TEST(UsageScreen, ThreeLinesInGreyBelowOneInGreen) {
     EXPECT_EQ(console.screen().cell(3, 1).attribute, 0x0A);
     EXPECT_EQ(console.screen().cell(5, 1).attribute, 0x07);
     EXPECT_EQ(console.screen().attribute(), 0x07);
-    EXPECT_EQ(row_text(console, 8), "ctview: .txt: keine solche Datei");
+    // Blanks alone name no file, not even ".txt".
+    EXPECT_EQ(row_text(console, 8), "ctview: keine Datei genannt");
     EXPECT_EQ(console::next_write(console.screen()).row, 9);
     EXPECT_EQ(console.keys_waited(), 0u);
 }

@@ -542,3 +542,66 @@ TEST_F(Searching, AStoppedSearchLeavesThePageWhereItWas) {
 
 }  // namespace
 }  // namespace viewer
+
+namespace viewer {
+namespace {
+
+// Three files, the second of which cannot be shown.
+class ThreeFiles : public FileShelf {
+public:
+    std::size_t count() const override { return 3; }
+    Result<FileView, std::string> show(std::size_t index, console::Console&) override {
+        shown.push_back(index);
+        if (index == 1) return std::string("Error 15 in b.txt");
+        return FileView{index == 0 ? &a : &c, &slots, index == 0 ? "a.txt" : "c.txt"};
+    }
+    LineStore a = LineStore::from_lines(numbered_lines(100));
+    LineStore c = LineStore::from_lines({"c 1", "c 2"});
+    SlotTable slots;
+    std::vector<std::size_t> shown;
+};
+
+TEST(SeveralFiles, ColonNAndPGoFromFileToFileEachWhereItWasLeft) {
+    RecordingConsole console;
+    for (const auto& key : {"j", "j", ":", "n", ":", "n"}) console.press(key);
+    console.pass_time();
+    for (const auto& key : {":", "p", ":", "p", "x", ":", "x"}) console.press(key);
+    ThreeFiles files;
+    run_viewing_loop(files, 0, files.show(0, console).value(), console);
+    std::vector<std::string> first_rows, last_rows;
+    for (const auto& frame : console.frames) {
+        first_rows.push_back(frame.glyphs[0].substr(2, 6));
+        const std::string last = frame.glyphs[24].substr(2, 76);
+        last_rows.push_back(last.substr(0, last.find_last_not_of(' ') + 1));
+    }
+    // Frames after: (start), j, j, :, n (b fails: its report, a stays), :, n (c, past b),
+    // the notice's time, :, p (a again, past b, at its line 3), :, p (no file before a),
+    // x, :, x (the colon forgotten, x ignored).
+    EXPECT_EQ(first_rows, (std::vector<std::string>{"line 1", "line 2", "line 3", "line 3",
+                                                     "line 3", "line 3", "c 1   ", "c 1   ",
+                                                     "c 1   ", "line 3", "line 3", "line 3",
+                                                     "line 3", "line 3", "line 3"}));
+    EXPECT_EQ(last_rows[3], ":");
+    EXPECT_EQ(last_rows[4], "Error 15 in b.txt");
+    EXPECT_EQ(last_rows[6], "Datei 3 von 3: c.txt");
+    EXPECT_EQ(last_rows[7], "");
+    EXPECT_EQ(last_rows[9], "Datei 1 von 3: a.txt");
+    EXPECT_EQ(last_rows[11], "Keine vorige Datei");
+    EXPECT_EQ(last_rows[12], "line 27");
+    EXPECT_EQ(last_rows[14], "line 27");
+    EXPECT_EQ(files.shown, (std::vector<std::size_t>{0, 1, 2, 0}));
+}
+
+TEST(SeveralFiles, TheStatusRowTellsWhichFileOfHowMany) {
+    RecordingConsole console;
+    console.set_status_row_shown(true);
+    for (const auto& key : {":", "n", ":", "n"}) console.press(key);
+    ThreeFiles files;
+    run_viewing_loop(files, 0, files.show(0, console).value(), console);
+    EXPECT_EQ(console.status().substr(0, 37), "  c.txt (3/3)  Zeilen 1-2 von 2  Esc/");
+    // With a status row, the switch leaves the last row to the page.
+    EXPECT_EQ(console.frames.back().glyphs[24].substr(2, 5), "     ");
+}
+
+}  // namespace
+}  // namespace viewer

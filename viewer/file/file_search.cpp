@@ -163,3 +163,20 @@ std::string why_not_found(const std::string& name) {
 }
 
 }  // namespace viewer
+
+namespace viewer {
+
+std::optional<std::vector<std::string>> files_named_one_by_one(
+    std::string_view tail, const std::vector<std::string>& words) {
+    if (words.size() < 2) return std::nullopt;
+    // The whole tail as one name comes first, as ever.
+    if (names_a_stream(name_as_given(tail)) || find_file(file_name_from_tail(tail))) {
+        return std::nullopt;
+    }
+    for (const std::string& word : words) {
+        if (!find_file(file_name_from_tail(word))) return std::nullopt;
+    }
+    return words;
+}
+
+}  // namespace viewer

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace viewer {
 
@@ -34,6 +35,12 @@ bool is_directory(const std::string& path);
 // without regard to case; "?" is any character or, at the end of a part, none; "*" is the
 // rest of its part.
 bool name_matches(std::string_view pattern, std::string_view name);
+
+// The files that the words of a command line name one by one, where together, as the
+// command `tail` they form, they name none (no file and no stream): two or more words, each
+// of which names a file by the rules above. None otherwise. Each word comes back as given.
+std::optional<std::vector<std::string>> files_named_one_by_one(
+    std::string_view tail, const std::vector<std::string>& words);
 
 // Why find_file found nothing for `name`, in code page 437 ("keine solche Datei").
 std::string why_not_found(const std::string& name);
