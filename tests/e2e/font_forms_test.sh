@@ -28,6 +28,19 @@ e2e_expect_equal "ctview's warning" \
     "ctview: Schrift $fonts/Lat2-Terminus16.psf.gz: $lacks" "$(tr -d '\n' <stderr.txt)"
 cmp -s a.png b.png || e2e_fail "the array draws another image than its font"
 
+# A font in code page 850's order, asked for 850: nothing lacks, and the image of an 850
+# text is the same from the font and from its array.
+if [[ -r $fonts/cp850-8x16.psf.gz ]]; then
+    fontconv --codepage 850 "$fonts/cp850-8x16.psf.gz" cp850.pix 2>stderr.txt ||
+        e2e_fail "fontconv --codepage 850: $(cat stderr.txt)"
+    e2e_expect_equal "fontconv --codepage 850 of an 850 font" "" "$(cat stderr.txt)"
+    ctview --codepage 850 --png f.png --font "$fonts/cp850-8x16.psf.gz" text.txt 2>stderr.txt &&
+        ctview --codepage 850 --png g.png --font cp850.pix text.txt ||
+        e2e_fail "ctview --codepage 850: $(cat stderr.txt)"
+    e2e_expect_equal "ctview --codepage 850 of an 850 font" "" "$(cat stderr.txt)"
+    cmp -s f.png g.png || e2e_fail "the 850 array draws another image than its font"
+fi
+
 # The single code page of a .cp file, 161, with no word; another one asked for is refused
 # with what the file holds.
 fontconv "$fonts/161.cp" cp.pix 2>stderr.txt || e2e_fail "fontconv 161.cp: $(cat stderr.txt)"

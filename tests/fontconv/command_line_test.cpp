@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fontconv/command_line.h"
+#include "fontconv/dialogue.h"
 #include "fontconv_run.h"
 
 namespace fontconv::testing {
@@ -46,6 +47,15 @@ TEST_F(CommandLine, TwoNamesConvertWithoutDialogue) {
             EXPECT_EQ(result.output, "");
         }
     }
+}
+
+// The code page alone keeps the dialogue, as no arguments do.
+TEST_F(CommandLine, ACodePageAloneAsksForTheNames) {
+    write_bytes(path("font.bin"), varied_font(4096));
+    const RunResult result = run("font.bin\nout.bin\n", "", "--codepage=850");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.errors, std::string(banner) + "\n" + input_prompt + output_prompt);
+    EXPECT_TRUE(read_bytes(path("out.bin")) == expected_pixels(varied_font(4096)));
 }
 
 TEST_F(CommandLine, HelpAndVersionOnStandardOutput) {
