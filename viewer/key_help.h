@@ -12,7 +12,7 @@ struct KeyHelp {
     std::string_view meaning;  // code page 437, at most meaning_width characters
 };
 
-inline constexpr std::size_t key_help_width = 26;
+inline constexpr std::size_t key_help_width = 27;
 inline constexpr std::size_t meaning_width = 45;
 
 // The keys in the order they are told.
