@@ -196,6 +196,31 @@ TEST_F(PresenterTest, TheStatusRowShowsBelowThePageOnlyWhereARowIsSpare) {
     EXPECT_EQ(with_status({26, 80}, "Zeilen 2-26").find("38;5;196"), std::string::npos);
 }
 
+TEST_F(PresenterTest, AHighlightSwapsTheColoursAndTheTypingCursorShowsWhereAsked) {
+    screen.set_attribute(make_attribute(14, 0));
+    screen.write_text("ab");
+    screen.set_attribute(make_attribute(14, 0) | highlight_bit);
+    screen.write_text("cd");
+    const Frame lit = make_frame(screen, palette, ColourMode::truecolour, full_size, {},
+                                 CursorPlace{25, 7});
+    EXPECT_EQ(lit.cells[2].foreground, lit.cells[0].background);
+    EXPECT_EQ(lit.cells[2].background, lit.cells[0].foreground);
+    const std::string bytes = presenter.present(lit);
+    terminal.feed(bytes);
+    EXPECT_EQ(terminal.faults(), std::vector<std::string>{});
+    EXPECT_EQ(terminal.differences_from(lit), std::vector<std::string>{});
+    // The cursor goes where text is typed, after everything else, and shows.
+    EXPECT_EQ(bytes.substr(bytes.size() - 6), "\x1b[?25h");
+    // Unchanged, nothing goes out; without the cursor, it hides again.
+    EXPECT_EQ(presenter.present(lit), "");
+    EXPECT_EQ(presenter.present(make_frame(screen, palette, ColourMode::truecolour, full_size)),
+              "\x1b[?25l");
+    // A cursor outside the window's page and status row is not shown.
+    EXPECT_FALSE(make_frame(screen, palette, ColourMode::truecolour, full_size, {},
+                            CursorPlace{26, 1})
+                     .cursor);
+}
+
 TEST_F(PresenterTest, TrueColourSendsTheDacValuesWidened) {
     screen.set_attribute(make_attribute(10, 0));
     screen.write_text("x");
