@@ -27,17 +27,31 @@ std::string progress_text(const SearchProgress& progress) {
     return "Suche l\x84uft: " + std::to_string(percent) + " %  (Esc bricht ab)";
 }
 
-// Asks the threads to stop and waits for them, also when the wait for keys failed.
+// Asks the threads to stop and waits for them, also when the wait for keys failed: they
+// read lines that the caller owns. (A terminal that failed is put back as it was found by
+// its own undo, Ctrl-C's mode with it.)
 struct SearchRun {
     SearchProgress progress;
     std::future<std::optional<LineNumber>> result;
-    console::Console& console;
     ~SearchRun() {
         progress.stop = true;
         if (result.valid()) result.wait();
-        console.end_task();
     }
 };
+
+// Waits until the search ends or Esc or Ctrl-C stops it; true when stopped.
+bool wait_for_search(SearchRun& run, console::Console& console) {
+    const Clock::time_point start = Clock::now();
+    for (;;) {
+        if (console.task_stopped()) {
+            run.progress.stop = true;
+            run.result.wait();
+            return true;
+        }
+        if (run.result.wait_for(look_interval) == std::future_status::ready) return false;
+        if (Clock::now() - start >= quiet_time) show_last_row(progress_text(run.progress), console);
+    }
+}
 
 }  // namespace
 
@@ -65,21 +79,14 @@ std::optional<std::string> read_search_text(char mark, console::Console& console
 
 SearchOutcome run_search(const LineStore& lines, const LineMatcher& matcher, LineNumber from,
                          SearchDirection direction, console::Console& console) {
-    console.begin_task();
-    SearchRun run{{}, {}, console};
+    SearchRun run;
     run.result = std::async(std::launch::async, [&] {
         return find_line(lines, matcher, from, direction, run.progress);
     });
-    const Clock::time_point start = Clock::now();
-    for (;;) {
-        if (console.task_stopped()) {
-            run.progress.stop = true;
-            run.result.wait();
-            return {SearchEnd::stopped, 0};
-        }
-        if (run.result.wait_for(look_interval) == std::future_status::ready) break;
-        if (Clock::now() - start >= quiet_time) show_last_row(progress_text(run.progress), console);
-    }
+    console.begin_task();
+    const bool stopped = wait_for_search(run, console);
+    console.end_task();
+    if (stopped) return {SearchEnd::stopped, 0};
     const auto found = run.result.get();
     if (!found) return {SearchEnd::not_found, 0};
     return {SearchEnd::found, *found};
