@@ -11,7 +11,10 @@
 namespace console {
 
 LineConsole::LineConsole(int fd, ColourMode mode, bool coloured_lines)
-    : fd_(fd), mode_(mode), writer_(coloured_lines && isatty(fd) == 1) {}
+    : fd_(fd),
+      mode_(mode),
+      writer_(coloured_lines && isatty(fd) == 1,
+              isatty(fd) == 1 ? RowBreaks::screen : RowBreaks::none) {}
 
 LineConsole::~LineConsole() {
     if (closed_) return;

@@ -1,5 +1,7 @@
 #include "console/line_writer.h"
 
+#include <algorithm>
+
 #include "console/cp437.h"
 #include "console/text_screen.h"
 
@@ -18,6 +20,13 @@ std::string LineWriter::write(std::string_view bytes, TerminalColour foreground)
         append_sgr_colour(foreground, true, out);
         out += 'm';
         foreground_ = foreground;
+    }
+    if (breaks_ == RowBreaks::none) {
+        for (const char byte : bytes) out += cp437_glyph_utf8(static_cast<std::uint8_t>(byte));
+        // Only whether the line holds text counts now, for finish().
+        column_ = static_cast<int>(std::min<std::size_t>(
+            static_cast<std::size_t>(column_) + bytes.size(), past_last_column));
+        return out;
     }
     if (starts_new_row(column_, bytes.size())) {
         out += '\n';

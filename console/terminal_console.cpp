@@ -35,7 +35,8 @@ TerminalConsole::TerminalConsole(TerminalFiles files, ColourMode mode, bool colo
       mode_(mode),
       presenter_(page_glyphs),
       decoder_(page_glyphs),
-      diagnostics_writer_(coloured_diagnostics && isatty(files.diagnostics) == 1),
+      diagnostics_writer_(coloured_diagnostics && isatty(files.diagnostics) == 1,
+                          isatty(files.diagnostics) == 1 ? RowBreaks::screen : RowBreaks::none),
       terminal_writer_(true) {}
 
 TerminalConsole::~TerminalConsole() { close(); }

@@ -25,7 +25,7 @@ std::string read_all(int fd) {
     return bytes;
 }
 
-TEST(LineConsole, HoldsItsLinesBackUntilClosedThenWritesThemAsTheScreenBreaksThem) {
+TEST(LineConsole, HoldsItsLinesBackUntilClosedAndKeepsThemWholeOnAPipe) {
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
     {
@@ -42,9 +42,8 @@ TEST(LineConsole, HoldsItsLinesBackUntilClosedThenWritesThemAsTheScreenBreaksThe
         console.write_text("after");  // the stream has had its lines: nothing more goes out
     }
     close(ends[1]);
-    // No colours on a pipe; the unfinished line is ended.
-    EXPECT_EQ(read_all(ends[0]), "\xE2\x96\x84 gr\xC3\xBCn\n" + std::string(80, 'x') + "\n" +
-                                     std::string(5, 'x') + "\n");
+    // No colours and no row breaks on a pipe; the unfinished line is ended.
+    EXPECT_EQ(read_all(ends[0]), "\xE2\x96\x84 gr\xC3\xBCn\n" + std::string(85, 'x') + "\n");
     close(ends[0]);
 }
 

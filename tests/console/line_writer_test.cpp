@@ -47,6 +47,15 @@ TEST(LineWriter, TextPastColumn80GoesOnOnTheNextLine) {
               std::string(79, 'b') + "\n" + std::string(21, 'b'));
 }
 
+// In a file or a pipe a long line stays one line: the tools that read it count lines.
+TEST(LineWriter, WithoutRowBreaksOnlyLineEndsEndLines) {
+    LineWriter writer(false, RowBreaks::none);
+    writer.write(std::string(74, 'a'), grey);
+    EXPECT_EQ(writer.write("0123456789", grey), "0123456789");
+    EXPECT_EQ(writer.write(std::string(100, 'b'), grey), std::string(100, 'b'));
+    EXPECT_EQ(writer.finish(true), "\n");
+}
+
 TEST(LineWriter, FinishResetsColoursAndEndsAnUnfinishedLine) {
     LineWriter writer(true);
     writer.write("Error 53", grey);
