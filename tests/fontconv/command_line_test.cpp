@@ -42,7 +42,7 @@ TEST_F(CommandLine, TwoNamesConvertWithoutDialogue) {
             c.output_file != nullptr ? read_bytes(path(c.output_file)) : result.output;
         const std::string expected =
             expected_pixels(c.stdin_bytes.empty() ? font : c.stdin_bytes);
-        EXPECT_TRUE(pixels == expected);
+        EXPECT_TRUE(same_pixels(pixels, expected));
         if (c.output_file != nullptr) {
             EXPECT_EQ(result.output, "");
         }
@@ -55,7 +55,7 @@ TEST_F(CommandLine, ACodePageAloneAsksForTheNames) {
     const RunResult result = run("font.bin\nout.bin\n", "", "--codepage=850");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.errors, std::string(banner) + "\n" + input_prompt + output_prompt);
-    EXPECT_TRUE(read_bytes(path("out.bin")) == expected_pixels(varied_font(4096)));
+    EXPECT_TRUE(same_pixels(read_bytes(path("out.bin")), expected_pixels(varied_font(4096))));
 }
 
 TEST_F(CommandLine, HelpAndVersionOnStandardOutput) {

@@ -64,7 +64,7 @@ TEST_F(CompressedInput, UnpackedThenReadAsAnyInput) {
         const RunResult result = run("", "", "font.gz out.bin");
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.errors, c.errors);
-        EXPECT_TRUE(read_bytes(path("out.bin")) == expected_pixels(glyphs));
+        EXPECT_TRUE(same_pixels(read_bytes(path("out.bin")), expected_pixels(glyphs)));
     }
 }
 

@@ -54,7 +54,7 @@ TEST_F(Conversion, WorkedExamples) {
         EXPECT_EQ(result.output, "");
         const std::string pixels = read_bytes(path("out.bin"));
         ASSERT_EQ(pixels.size(), 32768u);
-        EXPECT_TRUE(pixels == example.expected);
+        EXPECT_TRUE(same_pixels(pixels, example.expected));
         for (const auto& [offset, value] : example.bytes) {
             EXPECT_EQ(byte_at(pixels, offset), value) << "offset " << offset;
         }
@@ -69,21 +69,21 @@ TEST_F(Conversion, AnEndlessInputIsReadAsItsFirstBitmap) {
     EXPECT_EQ(result.errors,
               "fontconv: Eingabedatei \"/dev/zero\": mehr als 16777216 Bytes, nicht als Schrift "
               "erkannt; die ersten 4096 Bytes als Bitmap gelesen\n");
-    EXPECT_TRUE(read_bytes(path("out.bin")) == std::string(32768, '\0'));
+    EXPECT_TRUE(same_pixels(read_bytes(path("out.bin")), std::string(32768, '\0')));
 }
 
 TEST_F(Conversion, OverwritesALongerOutputAndLeavesNothingElse) {
     write_bytes(path("font.bin"), varied_font(4096));
     write_bytes(path("out.bin"), std::string(50000, 'x'));
     EXPECT_EQ(run("font.bin\nout.bin\n").status, 0);
-    EXPECT_TRUE(read_bytes(path("out.bin")) == expected_pixels(varied_font(4096)));
+    EXPECT_TRUE(same_pixels(read_bytes(path("out.bin")), expected_pixels(varied_font(4096))));
     EXPECT_EQ(listing(), "font.bin out.bin ");
 }
 
 TEST_F(Conversion, SameFileAsInputAndOutput) {
     write_bytes(path("font.bin"), varied_font(4096));
     EXPECT_EQ(run("font.bin\nfont.bin\n").status, 0);
-    EXPECT_TRUE(read_bytes(path("font.bin")) == expected_pixels(varied_font(4096)));
+    EXPECT_TRUE(same_pixels(read_bytes(path("font.bin")), expected_pixels(varied_font(4096))));
     EXPECT_EQ(listing(), "font.bin ");
 }
 
@@ -91,7 +91,7 @@ TEST_F(Conversion, ReadOnlyInput) {
     write_bytes(path("font.bin"), varied_font(4096));
     std::filesystem::permissions(path("font.bin"), std::filesystem::perms::owner_read);
     EXPECT_EQ(run("font.bin\nout.bin\n").status, 0);
-    EXPECT_TRUE(read_bytes(path("out.bin")) == expected_pixels(varied_font(4096)));
+    EXPECT_TRUE(same_pixels(read_bytes(path("out.bin")), expected_pixels(varied_font(4096))));
 }
 
 TEST_F(Conversion, NamesAsTyped) {
@@ -113,7 +113,7 @@ TEST_F(Conversion, NamesAsTyped) {
         empty_folder();
         write_bytes(path(c.input_file), varied_font(4096));
         EXPECT_EQ(run(c.dialogue).status, 0);
-        EXPECT_TRUE(read_bytes(path(c.output_file)) == expected_pixels(varied_font(4096)));
+        EXPECT_TRUE(same_pixels(read_bytes(path(c.output_file)), expected_pixels(varied_font(4096))));
     }
 }
 
@@ -137,7 +137,7 @@ TEST_F(Conversion, LinkedOutputWritesTheFileLinkedTo) {
     std::filesystem::create_symlink("target.bin", path("link.bin"));
     EXPECT_EQ(run("font.bin\nlink.bin\n").status, 0);
     EXPECT_TRUE(std::filesystem::is_symlink(path("link.bin")));
-    EXPECT_TRUE(read_bytes(path("target.bin")) == expected_pixels(varied_font(4096)));
+    EXPECT_TRUE(same_pixels(read_bytes(path("target.bin")), expected_pixels(varied_font(4096))));
     EXPECT_EQ(inode_of(path("target.bin")), inode);
 }
 

@@ -97,4 +97,38 @@ RunResult ScratchFolder::run(const std::string& input, const std::string& shell_
     return result;
 }
 
+namespace {
+
+constexpr std::size_t pixels_per_glyph = 8 * 16;
+
+// One glyph of a pixel array as 16 rows of "#" and ".", its bytes stored column by column.
+std::string glyph_picture(const std::string& pixels, std::size_t glyph) {
+    std::string picture;
+    for (std::size_t row = 0; row < 16; ++row) {
+        for (std::size_t column = 0; column < 8; ++column) {
+            const std::size_t at = glyph * pixels_per_glyph + column * 16 + row;
+            picture += at < pixels.size() && pixels[at] != 0 ? '#' : '.';
+        }
+        picture += '\n';
+    }
+    return picture;
+}
+
+}  // namespace
+
+::testing::AssertionResult same_pixels(const std::string& got, const std::string& expected) {
+    if (got == expected) return ::testing::AssertionSuccess();
+    if (got.size() != expected.size()) {
+        return ::testing::AssertionFailure()
+               << got.size() << " bytes where " << expected.size() << " were expected";
+    }
+    std::size_t at = 0;
+    while (got[at] == expected[at]) ++at;
+    const std::size_t glyph = at / pixels_per_glyph;
+    return ::testing::AssertionFailure() << "glyph " << glyph << " (0x" << std::hex << glyph
+                                         << std::dec << ") differs first; got\n"
+                                         << glyph_picture(got, glyph) << "expected\n"
+                                         << glyph_picture(expected, glyph);
+}
+
 }  // namespace fontconv::testing

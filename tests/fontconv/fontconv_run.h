@@ -25,6 +25,10 @@ std::string varied_font(std::size_t size);
 // What `unpack` must give for the first 4096 bytes of `font`, pixel by pixel.
 std::string expected_pixels(const std::string& font);
 
+// Whether two pixel arrays are the same; where not, the first glyph that differs and both
+// its pictures, which say more than 32 KiB of bytes.
+::testing::AssertionResult same_pixels(const std::string& got, const std::string& expected);
+
 // Each test gets a fresh empty folder, removed afterwards; the program runs inside it.
 class ScratchFolder : public ::testing::Test {
 protected:

@@ -40,7 +40,7 @@ TEST_F(Streams, EmptyNamesMeanStandardInputAndOutput) {
         EXPECT_EQ(result.errors, quiet_dialogue);
         const std::string pixels = c.to_file ? read_bytes(path("out.bin")) : result.output;
         EXPECT_EQ(pixels.size(), 32768u);
-        EXPECT_TRUE(pixels == expected_pixels(c.bitmap));
+        EXPECT_TRUE(same_pixels(pixels, expected_pixels(c.bitmap)));
         EXPECT_EQ(listing(), c.to_file ? "font.bin out.bin " : "font.bin ");
     }
 }

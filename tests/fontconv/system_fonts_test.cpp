@@ -105,7 +105,7 @@ TEST_F(SystemFonts, EightBySixteenConvertToTheirGlyphs) {
                       : "fontconv: Eingabedatei \"" + file.string() + "\": " +
                             std::to_string(expected.missing) +
                             " Zeichen von Codepage 437 fehlen in der Schrift\n");
-        EXPECT_TRUE(read_bytes(path("out.bin")) == expected_pixels(expected.bitmap));
+        EXPECT_TRUE(same_pixels(read_bytes(path("out.bin")), expected_pixels(expected.bitmap)));
         ++converted;
     }
     if (converted == 0) {
