@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "charset/glyph_table.h"
 #include "viewer/colour_slots.h"
 #include "viewer/every_page.h"
 #include "viewer/export_modes.h"
@@ -31,6 +32,7 @@ void render_page(const viewer::LineStore& lines, const viewer::SlotTable& slots,
                  const viewer::FilePalette& palette, std::string_view web_font) {
     std::size_t line_ends = 0;
     const bool whole = viewer::render_html("fuzz", lines, slots, palette,
+                                           charset::cp437_glyphs(),
                                            [&](std::string_view piece) {
                                                for (const char c : piece) line_ends += c == '\n';
                                                return true;

@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "charset/glyph_table.h"
 #include "console/model_console.h"
 #include "console/presenter.h"
 #include "viewer/colour_slots.h"
@@ -100,13 +101,14 @@ void render_lines_in_their_room(const viewer::LineStore& lines, Rendition& rendi
 void render_as_text(const viewer::LineStore& lines, const viewer::SlotTable& slots,
                     const viewer::FilePalette& palette) {
     const viewer::AttributeEscapes escapes = viewer::attribute_escapes(palette);
-    viewer::AnsiRendition rendition(slots, escapes);
+    const charset::GlyphTable& glyphs = charset::cp437_glyphs();
+    viewer::AnsiRendition rendition(slots, viewer::AnsiStyle(escapes, glyphs));
     render_lines_in_their_room(lines, rendition);
     viewer::ColourRendition<viewer::HtmlStyle> page(
-        slots, viewer::HtmlStyle(viewer::attribute_colours(palette)));
+        slots, viewer::HtmlStyle(viewer::attribute_colours(palette), glyphs));
     render_lines_in_their_room(lines, page);
     std::size_t total = 0;
-    viewer::render_file(lines, slots, palette, [&](std::string_view piece) {
+    viewer::render_file(lines, slots, palette, glyphs, [&](std::string_view piece) {
         total += piece.size();
         return true;
     });
@@ -177,6 +179,20 @@ void search_for_its_own_bytes(const std::string& bytes, const viewer::LineStore&
                       [&](std::string_view line) { return matcher.matches_in(line); });
 }
 
+// The loader lists, reading its blocks, the definitions that the grammar's definition
+// list of each line names.
+void definitions_as_the_grammar_reads(const viewer::LineStore& lines) {
+    viewer::DistinctDefinitions named;
+    for (viewer::LineNumber i = 1; i <= lines.count(); ++i) {
+        viewer::collect_definitions(lines.line(i), named);
+    }
+    const auto& listed = lines.definitions();
+    if (listed.size() != named.size()) __builtin_trap();
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (listed[i].view() != named[i].view()) __builtin_trap();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -188,6 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cut_in_pieces_alike(bytes, lines, slots, stopped);
     if (stopped) return 0;
     reserved_as_the_grammar_reads(lines, slots);
+    definitions_as_the_grammar_reads(lines);
 
     const viewer::SavedPalette saved = viewer::save_palette(console);
     viewer::SlotAssignment assignment = viewer::assign_slots(lines, std::move(slots));

@@ -1,5 +1,6 @@
 #include "viewer/export_modes.h"
 
+#include "charset/glyph_table.h"
 #include "console/model_console.h"
 #include "viewer/colour_slots.h"
 #include "viewer/every_page.h"
@@ -99,7 +100,7 @@ Result<Done, Complaint> run_html(std::string_view tail, console::Console& diagno
         web_font = truetype_font(*font);
     }
     OutputResult written;
-    render_html(file_title(file), file.lines, file.slots, file.palette,
+    render_html(file_title(file), file.lines, file.slots, file.palette, charset::cp437_glyphs(),
                 descriptor_sink(output, written), web_font);
     return output_end(written);
 }

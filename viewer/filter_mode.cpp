@@ -1,5 +1,6 @@
 #include "viewer/filter_mode.h"
 
+#include "charset/glyph_table.h"
 #include "viewer/render/filter_plain_rendition.h"
 #include "viewer/render/filter_rendition.h"
 
@@ -14,10 +15,11 @@ Result<Done, Complaint> run_filter(std::string_view tail, console::Console& diag
     // Nobody is there to press the too-many-colours message's key: a warning says it, and
     // the surplus definitions keep the colour in force all the same.
     warn_of_overflow(file, diagnostics);
+    const charset::GlyphTable& glyphs = charset::cp437_glyphs();
     const OutputResult written =
         text == FilterText::plain
-            ? write_plain_rendition(file.lines, file.slots, output)
-            : write_rendition(file.lines, file.slots, file.palette, output);
+            ? write_plain_rendition(file.lines, file.slots, glyphs, output)
+            : write_rendition(file.lines, file.slots, file.palette, glyphs, output);
     return output_end(written);
 }
 

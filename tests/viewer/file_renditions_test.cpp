@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "charset/glyph_table.h"
 #include "viewer/colour_slots.h"
 #include "viewer/export_modes.h"
 #include "viewer/file/loader.h"
@@ -38,18 +39,20 @@ TEST(FileRenditions, AllFourShowThePaletteTheyAreGiven) {
     file.palette.program(12, 0, 0, 63);
 
     Collected coloured;
-    ASSERT_TRUE(render_file(lines, file.slots, file.palette, coloured.sink()));
+    ASSERT_TRUE(render_file(lines, file.slots, file.palette, charset::cp437_glyphs(),
+                            coloured.sink()));
     EXPECT_EQ(coloured.text,
               "\x1b[38;2;255;255;255m\xE2\x96\x88\x1b[38;2;255;130;0m\xE2\x96\x88\x1b[0m\n"
               "\x1b[38;2;0;0;255m\xE2\x96\x88rot\x1b[0m\n");
 
     Collected plain;
-    ASSERT_TRUE(render_in_ranges(lines, file.slots, PlainStyle{}, plain.sink(),
+    ASSERT_TRUE(render_in_ranges(lines, file.slots, PlainStyle(charset::cp437_glyphs()), plain.sink(),
                                  rendition_layout(lines.arena().size())));
     EXPECT_EQ(plain.text, "\xE2\x96\x88\xE2\x96\x88\n\xE2\x96\x88rot\n");
 
     Collected page;
-    ASSERT_TRUE(render_html("brief.txt", lines, file.slots, file.palette, page.sink()));
+    ASSERT_TRUE(render_html("brief.txt", lines, file.slots, file.palette, charset::cp437_glyphs(),
+                            page.sink()));
     EXPECT_NE(page.text.find(".c1{color:#ff8200}\n.c12{color:#0000ff}\n.c15{color:#ffffff}\n"),
               std::string::npos);
 

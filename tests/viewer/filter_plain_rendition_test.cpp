@@ -34,6 +34,7 @@ SlotTable defined_slot_1() {
 }
 
 TEST(PlainRendition, TheGlyphsWithoutCodesOrEscapes) {
+    const charset::GlyphTable& glyphs = charset::cp437_glyphs();
     const struct {
         std::vector<std::string> lines;
         std::string text;
@@ -45,7 +46,7 @@ TEST(PlainRendition, TheGlyphsWithoutCodesOrEscapes) {
         {{}, ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(render(LineStore::from_lines(c.lines), defined_slot_1(), PlainStyle{}, {1, 1}),
+        EXPECT_EQ(render(LineStore::from_lines(c.lines), defined_slot_1(), PlainStyle(glyphs), {1, 1}),
                   c.text)
             << c.lines.size();
     }
@@ -63,12 +64,14 @@ TEST(PlainRendition, TheColouredTextWithoutEscapesInEveryLayout) {
     for (std::size_t i = 0; i < 5000; ++i) text.push_back(kinds[i % kinds.size()]);
     const LineStore lines = LineStore::from_lines(text);
     const AttributeEscapes escapes = attribute_escapes(FilePalette{});
-    const std::string coloured = render(lines, defined_slot_1(), AnsiStyle(escapes), {1, 1});
+    const charset::GlyphTable& glyphs = charset::cp437_glyphs();
+    const std::string coloured =
+        render(lines, defined_slot_1(), AnsiStyle(escapes, glyphs), {1, 1});
     const std::string expected = std::regex_replace(coloured, std::regex("\x1b\\[[0-9;]*m"), "");
     ASSERT_NE(expected.find("colour"), std::string::npos);
     for (const RenditionLayout layout : {RenditionLayout{1, 1}, RenditionLayout{4, 700},
                                          RenditionLayout{3, 1 << 20}}) {
-        EXPECT_EQ(render(lines, defined_slot_1(), PlainStyle{}, layout), expected)
+        EXPECT_EQ(render(lines, defined_slot_1(), PlainStyle(glyphs), layout), expected)
             << layout.pieces << " x " << layout.range_bytes;
     }
 }

@@ -10,10 +10,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <random>
 #include <stdexcept>
 
+#include "console/cp437.h"
 #include "console/model_console.h"
 #include "viewer/filter_mode.h"
+#include "viewer/grammar/colour_codes.h"
 #include "viewer/render/rendition_ranges.h"
 
 namespace viewer {
@@ -42,7 +46,8 @@ std::string render(const std::vector<std::string>& lines, const SlotTable& slots
                    const FilePalette& palette) {
     std::string out;
     const bool finished =
-        render_file(LineStore::from_lines(lines), slots, palette, [&](std::string_view piece) {
+        render_file(LineStore::from_lines(lines), slots, palette, charset::cp437_glyphs(),
+                    [&](std::string_view piece) {
             out += piece;
             return true;
         });
@@ -148,6 +153,68 @@ TEST(AnsiRendition, AttributesOfOneColourNeedNoEscape) {
               expand("{15}abc|", escapes));
 }
 
+// The rendition of one line as the grammar reads it, byte by byte: the glyph of every
+// visible byte after the escape of its colour wherever the colour shown changes.
+std::string rendered_by_the_grammar(std::string_view line, int& colour, const SlotTable& slots,
+                                    const AttributeEscapes& escapes) {
+    const int opening = colour;
+    std::optional<std::uint32_t> shown;
+    std::string out;
+    scan_codes(
+        line,
+        [&](std::string_view text) {
+            for (const char byte : text) {
+                const ColourEscape& escape = escapes[static_cast<std::size_t>(colour)];
+                if (shown != escape.rgb) out += escape.text();
+                shown = escape.rgb;
+                out += console::cp437_glyph_utf8(static_cast<std::uint8_t>(byte));
+            }
+        },
+        [&](const ColourCode& code) { colour = selected_attribute(code, slots).value_or(colour); });
+    if (!shown) out += escapes[static_cast<std::size_t>(opening)].text();
+    return out + "\x1b[0m\n";
+}
+
+// Lines of random bytes, markers and digits among them, from empty to a few blocks long.
+std::vector<std::string> random_lines(std::size_t count) {
+    const std::string_view often = "\xA1\xA2" "0123456789aBcF x\x81\xDB\x01\x7F";
+    std::mt19937 random(26);
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string line(random() % 200, ' ');
+        for (char& byte : line) {
+            byte = random() % 2 ? often[random() % often.size()] : static_cast<char>(random());
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(AnsiRendition, AsTheGrammarReadsEveryLine) {
+    FilePalette palette;
+    palette.program(9, 63, 63, 63);  // shows as 15 does
+    const AttributeEscapes escapes = attribute_escapes(palette);
+    const charset::GlyphTable& glyphs = charset::cp437_glyphs();
+    const SlotTable slots = slots_of({{1, "255128000"}, {2, "1"}, {3, "12345678"}, {4, "!"}});
+    const std::vector<std::string> texts = random_lines(3000);
+    const LineStore lines = LineStore::from_lines(texts);
+    // Lines read in place, past their ends, and lines copied first.
+    for (const std::string_view readable : {lines.arena(), std::string_view()}) {
+        AnsiRendition rendition(slots, AnsiStyle(escapes, glyphs), readable);
+        int colour = first_colour;
+        std::vector<char> room;
+        for (LineNumber i = 1; i <= lines.count(); ++i) {
+            const std::string_view line = lines.line(i);
+            const std::string expected = rendered_by_the_grammar(line, colour, slots, escapes);
+            room.resize(AnsiRendition::bound(line.size()));
+            const char* const end = rendition.render_line(i, line, room.data(), lines.is_marked(i));
+            ASSERT_EQ(std::string_view(room.data(), static_cast<std::size_t>(end - room.data())),
+                      expected)
+                << "line " << i << (readable.empty() ? ", copied" : ", in place");
+        }
+    }
+}
+
 // Lines of every kind, so that a file of many of them crosses several output pieces.
 std::vector<std::string> mixed_lines(std::size_t count) {
     const std::vector<std::string> kinds = {
@@ -192,7 +259,8 @@ std::vector<std::string> sparsely_coded_lines() {
 // lines to read past them.
 std::string render_line_by_line(const LineStore& lines, const SlotTable& slots,
                                 const AttributeEscapes& escapes) {
-    AnsiRendition rendition(slots, escapes);
+    const charset::GlyphTable& glyphs = charset::cp437_glyphs();
+    AnsiRendition rendition(slots, AnsiStyle(escapes, glyphs));
     std::string out;
     std::vector<char> buffer;
     for (LineNumber i = 1; i <= lines.count(); ++i) {
@@ -216,7 +284,7 @@ protected:
     SunkRendition render(const LineStore& lines, RenditionLayout layout,
                          std::size_t pieces_wanted = SIZE_MAX) {
         SunkRendition sunk;
-        sunk.finished = render_in_ranges(lines, slots_, escapes_,
+        sunk.finished = render_in_ranges(lines, slots_, AnsiStyle(escapes_, glyphs_),
                                           [&](std::string_view piece) {
                                               sunk.text += piece;
                                               return ++sunk.pieces < pieces_wanted;
@@ -227,6 +295,7 @@ protected:
 
     FilePalette palette_;
     AttributeEscapes escapes_ = attribute_escapes(palette_);
+    const charset::GlyphTable& glyphs_ = charset::cp437_glyphs();
     SlotTable slots_ = slots_of({{1, "255128000"}, {4, "!"}});
     LineStore lines_ = LineStore::from_lines(sparsely_coded_lines());
     std::string expected_ = render_line_by_line(lines_, slots_, escapes_);
@@ -268,7 +337,7 @@ TEST_F(RenditionRanges, ASinkThatFailsEndsEveryPiece) {
         if (++pieces == 3) throw std::runtime_error("sink");
         return true;
     };
-    EXPECT_THROW(render_in_ranges(lines_, slots_, escapes_, failing, {8, 4096}),
+    EXPECT_THROW(render_in_ranges(lines_, slots_, AnsiStyle(escapes_, glyphs_), failing, {8, 4096}),
                  std::runtime_error);
     EXPECT_EQ(pieces, 3u);
 }
@@ -278,6 +347,7 @@ protected:
     void SetUp() override { std::signal(SIGPIPE, SIG_IGN); }
     FilePalette palette_;
     AttributeEscapes escapes_ = attribute_escapes(palette_);
+    const charset::GlyphTable& glyphs_ = charset::cp437_glyphs();
     SlotTable slots_ = slots_of({{1, "255128000"}});
 };
 
@@ -287,7 +357,7 @@ TEST_F(RenditionOutput, ReachesTheDescriptorWholeAcrossPieces) {
     const int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
     const OutputResult result =
-        write_rendition(LineStore::from_lines(lines), slots_, palette_, fd);
+        write_rendition(LineStore::from_lines(lines), slots_, palette_, glyphs_, fd);
     close(fd);
     std::ifstream in(path, std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(in)), {});
@@ -310,7 +380,8 @@ TEST_F(RenditionOutput, AClosedPipeIsAQuietEnd) {
     ASSERT_EQ(pipe(pipe_ends), 0);
     close(pipe_ends[0]);
     const OutputResult result =
-        write_rendition(LineStore::from_lines(mixed_lines(10)), slots_, palette_, pipe_ends[1]);
+        write_rendition(LineStore::from_lines(mixed_lines(10)), slots_, palette_, glyphs_,
+                        pipe_ends[1]);
     close(pipe_ends[1]);
     EXPECT_EQ(result.end, OutputResult::End::reader_gone);
 }
@@ -319,7 +390,7 @@ TEST_F(RenditionOutput, AFullDiskIsAFailure) {
     const int fd = open("/dev/full", O_WRONLY);
     if (fd < 0) GTEST_SKIP() << "no /dev/full";
     const OutputResult result =
-        write_rendition(LineStore::from_lines(mixed_lines(10)), slots_, palette_, fd);
+        write_rendition(LineStore::from_lines(mixed_lines(10)), slots_, palette_, glyphs_, fd);
     close(fd);
     EXPECT_EQ(result.end, OutputResult::End::failed);
     EXPECT_EQ(result.error, ENOSPC);

@@ -30,7 +30,7 @@ AttributeColours standard_colours() { return attribute_colours(FilePalette{}); }
 std::string render_lines(const std::vector<std::string>& lines, const SlotTable& slots,
                          const AttributeColours& colours, RenditionLayout layout = {1, 4096}) {
     std::string out;
-    const bool finished = render_in_ranges(LineStore::from_lines(lines), slots, HtmlStyle(colours),
+    const bool finished = render_in_ranges(LineStore::from_lines(lines), slots, HtmlStyle(colours, charset::cp437_glyphs()),
                                             [&](std::string_view piece) {
                                                 out += piece;
                                                 return true;
@@ -102,7 +102,7 @@ TEST(HtmlRendition, TheLongestLinesFitTheRoomPromised) {
                                       "\xDB\xA2" "255128000", "\xDB\xA2" "1", "&\xDB\x01"}) {
         std::string line;
         while (line.size() + pattern.size() <= longest_line) line += pattern;
-        Rendition rendition(slots, HtmlStyle(standard_colours()));
+        Rendition rendition(slots, HtmlStyle(standard_colours(), charset::cp437_glyphs()));
         std::vector<char> room(Rendition::bound(line.size()));
         const char* const end = rendition.render_line(1, line, room.data());
         EXPECT_LE(end - room.data(), static_cast<std::ptrdiff_t>(room.size())) << pattern;
@@ -114,7 +114,7 @@ TEST(HtmlRendition, AttributesOfOneColourShareAClass) {
     colours[9] = colours[3];
     const std::string rendered = render_lines({"\xA1" "3a\xA1" "9b\xA1" "1c"}, {}, colours);
     EXPECT_EQ(rendered, "<span class=c3>ab</span><span class=c1>c</span>\n");
-    EXPECT_EQ(HtmlStyle(colours).class_of(9), "c3");
+    EXPECT_EQ(HtmlStyle(colours, charset::cp437_glyphs()).class_of(9), "c3");
 }
 
 // Every 25 lines a printed page of its own, however the file is cut into ranges.
@@ -154,7 +154,8 @@ TEST(HtmlDocument, StandsAloneWithAClassPerColourInUse) {
     EXPECT_EQ(in_use, std::bitset<attribute_count>((1u << 15) | (1u << 12) | (1u << 1)));
 
     std::string page;
-    ASSERT_TRUE(render_html("<b>\x81.txt", lines, slots, palette, [&](std::string_view piece) {
+    ASSERT_TRUE(render_html("<b>\x81.txt", lines, slots, palette, charset::cp437_glyphs(),
+                            [&](std::string_view piece) {
         page += piece;
         return true;
     }));
@@ -164,6 +165,7 @@ TEST(HtmlDocument, StandsAloneWithAClassPerColourInUse) {
     // A name in UTF-8, as the system writes it, keeps its characters.
     std::string named;
     ASSERT_TRUE(render_html("\xC3\x9C" "bersicht.txt", lines, slots, palette,
+                            charset::cp437_glyphs(),
                             [&](std::string_view piece) {
                                 named += piece;
                                 return true;
@@ -183,7 +185,8 @@ TEST(HtmlDocument, StandsAloneWithAClassPerColourInUse) {
 TEST(HtmlDocument, StopsWhenTheSinkDoes) {
     const LineStore lines = LineStore::from_lines({"a", "b"});
     std::size_t pieces = 0;
-    EXPECT_FALSE(render_html("x", lines, {}, FilePalette{}, [&](std::string_view) {
+    EXPECT_FALSE(render_html("x", lines, {}, FilePalette{}, charset::cp437_glyphs(),
+                             [&](std::string_view) {
         ++pieces;
         return false;
     }));

@@ -268,6 +268,42 @@ TEST(Loader, CutsAlikeWhereverTheBlocksOfBytesBegin) {
 }
 
 // Files on disk, in a folder of their own.
+// The definitions are listed while the bytes are cut, in blocks of 64: as the grammar's
+// definition list reads each line, wherever the blocks begin.
+TEST(Loader, ListsTheDefinitionsAsTheGrammarReadsThem) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"first appearance, once each", "\xA2" "111222333\xA2" "000000001\r\nx\xA2" "111222333\r\n",
+         {"111222333", "000000001"}},
+        {"a marker in the text belongs to it", "\xA2" "1\xA2" "3456789\xA2" "x\r\n",
+         {"1\xA2" "3456789", "x"}},
+        {"cut short by the line end", "\xA2" "12\r\n\xA2\r\n", {"12", ""}},
+        {"a line feed alone is a character", "\xA2" "ab\ncd\r\n", {"ab\ncd"}},
+        {"on Unix the line feed ends it", "\xA2" "ab\ncd\n", {"ab"}},
+        {"cut short by the end of data", "\xA2" "12\x1A" "345\r\n", {"12"}},
+        {"after an attribute code too", "\xA1\xA2" "5\r\n", {"5"}},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t shift = 0; shift < 70; ++shift) {
+            const std::string bytes = std::string(shift, 'p') +
+                                      (c.bytes.find('\r') == std::string::npos ? "\n" : "\r\n") +
+                                      c.bytes;
+            LineStore store;
+            SlotTable slots;
+            ASSERT_TRUE(load_bytes(bytes, "t.txt", store, slots)) << c.what;
+            DistinctDefinitions named;
+            for (LineNumber i = 1; i <= store.count(); ++i) collect_definitions(store.line(i), named);
+            std::vector<std::string> grammar;
+            for (std::size_t i = 0; i < named.size(); ++i) grammar.emplace_back(named[i].view());
+            EXPECT_EQ(definitions_of(store), c.texts) << c.what << ", shift " << shift;
+            EXPECT_EQ(grammar, c.texts) << c.what << ", shift " << shift;
+        }
+    }
+}
+
 class LoaderFiles : public ::testing::Test {
 protected:
     void SetUp() override {

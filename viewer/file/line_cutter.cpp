@@ -81,7 +81,6 @@ private:
         const std::uint64_t valid = bits_below(length);
         std::uint64_t ends = bits_of_byte(block, static_cast<unsigned char>(rule_.end)) & valid;
         std::uint64_t codes = 0;
-        std::uint64_t definitions = 0;
         std::size_t limit = end_;
         bool data_ends = false;
         if (const std::uint64_t rare = rare_bits(block) & valid; rare != 0) {
@@ -94,9 +93,9 @@ private:
                 data_ends = true;
             }
             const std::uint64_t attributes = bits_of_byte(block, attribute_byte) & in_data;
-            definitions = in_data & ~attributes;
             codes = in_data;
             reserve_codes(at, attributes, limit);
+            collect_definitions_of(at, in_data & ~attributes, limit);
         }
 
         for (; ends != 0; ends &= ends - 1) {
@@ -105,16 +104,12 @@ private:
             // Taken already as the line feed of a line end, if the bytes changed under us.
             if (end < start_) continue;
             const bool marked = pending_mark_ || (codes & bits_below(bit)) != 0;
-            const bool defines = pending_definition_ || (definitions & bits_below(bit)) != 0;
             codes &= ~bits_below(bit + 1);
-            definitions &= ~bits_below(bit + 1);
             pending_mark_ = marked;
-            pending_definition_ = defines;
             if (!add_line(end)) return false;
             start_ = rule_.next_start(data_, end, end_);
         }
         pending_mark_ = pending_mark_ || codes != 0;
-        pending_definition_ = pending_definition_ || definitions != 0;
 
         if (data_ends) {
             cut_.end = PieceCut::End::data_end;
@@ -145,6 +140,23 @@ private:
         }
     }
 
+    // The definition list of the grammar (scan_definitions) over the 0xA2 bytes of a block,
+    // in the cutting pass, so that no line is read again for it: each opens a definition
+    // whose text is the nine bytes after it, fewer where its line or the data ends first;
+    // one within the text of the definition before belongs to that text.
+    void collect_definitions_of(std::size_t at, std::uint64_t markers, std::size_t limit) {
+        DistinctDefinitions& definitions = cut_.lines.definitions();
+        for (; markers != 0 && !definitions.full(); markers &= markers - 1) {
+            const std::size_t marker = at + static_cast<std::size_t>(std::countr_zero(markers));
+            if (marker < next_definition_) continue;
+            const std::size_t most = std::min(limit, marker + definition_code_size);
+            std::size_t end = marker + 1;
+            while (end < most && data_[end] != rule_.end && data_[end] != end_of_data) ++end;
+            definitions.add(std::string_view(data_ + marker + 1, end - marker - 1));
+            next_definition_ = end;
+        }
+    }
+
     // Adds the line from start_ to `end`; false when it is too long.
     bool add_line(std::size_t end) {
         const std::size_t length = end - start_;
@@ -153,10 +165,7 @@ private:
             return false;
         }
         cut_.lines.add_line(start_, length, pending_mark_);
-        if (pending_definition_ && !cut_.lines.definitions().full()) {
-            collect_definitions(std::string_view(data_ + start_, length), cut_.lines.definitions());
-        }
-        pending_mark_ = pending_definition_ = false;
+        pending_mark_ = false;
         return true;
     }
 
@@ -165,8 +174,8 @@ private:
     std::size_t start_;            // where the next line begins
     LineEndRule rule_;
     bool pending_mark_ = false;    // the bytes of the line before this block hold a marker
-    bool pending_definition_ = false;  // ... an 0xA2
     std::size_t next_code_ = 0;    // the first byte that may open an attribute code
+    std::size_t next_definition_ = 0;  // the first byte that may open a definition
     char tail_[block_size] = {};
     PieceCut cut_;
 };

@@ -18,7 +18,9 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -41,8 +43,20 @@ inline bool is_marker(char byte) {
 // Whether `line` holds a marker byte, and so may hold a code.
 bool holds_marker(std::string_view line);
 
+// The value 0..15 that each byte gives as an attribute code's digit.
+inline constexpr std::array<std::uint8_t, 256> digit_values = [] {
+    std::array<std::uint8_t, 256> values{};
+    for (int c = '0'; c <= '9'; ++c) values[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c) values[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - 'A' + 10);
+    for (int c = 'a'; c <= 'f'; ++c) values[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - 'a' + 10);
+    return values;
+}();
+
 // Value 0..15 of an attribute code's digit; `digit` is null where the line ends after 0xA1.
-int attribute_digit_value(const char* digit);
+// Inline, as a table: a dense file has a code every few characters.
+inline int attribute_digit_value(const char* digit) {
+    return digit ? digit_values[static_cast<unsigned char>(*digit)] : 0;
+}
 
 // The attribute that the attribute code whose 0xA1 is the first byte of `rest` names;
 // `rest` ends where its line ends.

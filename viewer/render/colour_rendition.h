@@ -1,15 +1,18 @@
 // The walk that every rendition of the file as text shares: codes consumed as the page
 // renderer consumes them in a coded line, the colour in force carried from each line to
-// the next, plain runs found 64 bytes at a time and copied in fixed blocks. Lines are
-// neither cut nor wrapped. A style says how a change of colour, a glyph and a line's ends
-// are written, so that terminal escapes and a web page read the file in one way.
+// the next. Each line is looked at 64 bytes at a time for the few bytes that are not
+// written as they stand (codes, and bytes whose glyph is not the byte itself); the runs
+// between them are copied whole in fixed blocks, each such byte's form comes ready from a
+// table. Lines are neither cut nor wrapped. A style says how a change of colour, a glyph
+// and a line's ends are written, so that terminal escapes and a web page read the file in
+// one way.
 //
 // A style provides:
 //   colour_room, line_room, longest_glyph   the most bytes a colour change, a line's two
-//                                           ends and a glyph take (a glyph at most 8)
+//                                           ends and a glyph take
 //   special_bytes(chunk)                    one bit per byte of 64 whose glyph is not the
 //                                           byte itself; marker bytes among them
-//   glyph(byte)                             that glyph's bytes
+//   glyphs()                                the forms of the bytes (a charset::GlyphTable)
 //   rgb(attribute)                          the colour shown, so that attributes of one
 //                                           colour need no change
 //   change_colour(attribute, first, out)    writes a change (the line's first or a later)
@@ -31,7 +34,9 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <vector>
 
+#include "charset/glyph_table.h"
 #include "console/video_palette.h"
 #include "viewer/bits/block_bits.h"
 #include "viewer/grammar/colour_codes.h"
@@ -70,47 +75,51 @@ public:
                     int colour = first_colour)
         : index_(slots),
           style_(std::move(style)),
+          glyphs_(&style_.glyphs()),
           colour_(colour),
-          readable_end_(readable.data() + readable.size()) {
-        for (std::size_t b = 0; b < glyphs_.size(); ++b) {
-            const std::string_view bytes = Style::glyph(static_cast<std::uint8_t>(b));
-            std::memcpy(glyphs_[b].bytes, bytes.data(), bytes.size());
-            glyphs_[b].length = static_cast<std::uint8_t>(bytes.size());
-        }
-    }
+          readable_end_(readable.data() + readable.size()) {}
+    ColourRendition(const ColourRendition&) = delete;
+    ColourRendition& operator=(const ColourRendition&) = delete;
 
     // The most bytes the rendition of a line of `length` bytes can take: each byte may be a
     // glyph that needs its colour first, the line has its two ends, and the copies of plain
-    // runs may write up to a block past the end.
+    // runs and of glyphs may write up to a block past the end.
     static constexpr std::size_t bound(std::size_t length) {
         return length * (Style::colour_room + Style::longest_glyph) + Style::line_room + run_block;
     }
 
     // Writes the rendition of line `number`, `line`, with its line ends, at `out`, which has
     // room for bound(line.size()) bytes; returns the end of what was written.
-    char* render_line(LineNumber number, std::string_view line, char* out) {
-        return render_line(line, style_.open_line(number, out));
+    // A line that is not `coded` holds no marker byte: its bytes are not looked at for codes.
+    char* render_line(LineNumber number, std::string_view line, char* out, bool coded = true) {
+        return render_line(line, style_.open_line(number, out), coded);
     }
-    char* render_line(std::string_view line, char* out);
+    char* render_line(std::string_view line, char* out, bool coded = true);
 
     int colour() const { return colour_; }
 
 private:
-    static_assert(Style::longest_glyph <= 8);
+    static_assert(Style::longest_glyph <= charset::GlyphForm::most);
     static_assert(joined_ends_fit<Style>());
-    // Plain runs are copied in blocks of this many bytes.
+    // Plain runs are copied in blocks of this many bytes; at least a glyph's whole form.
     static constexpr std::size_t run_block = 32;
-    // The line's bytes are looked at this many at a time; a run copied from a chunk reads
-    // up to read_ahead bytes from the chunk's start.
+    static_assert(run_block >= sizeof(charset::GlyphForm));
+    // The line's bytes are looked at this many at a time: a line is read up to this many
+    // bytes past its end.
     static constexpr std::size_t chunk_size = block_size;
-    static constexpr std::size_t read_ahead = 2 * chunk_size;
     static constexpr std::uint32_t no_colour_shown = 0xFFFFFFFF;
 
-    struct Glyph {
-        char bytes[8];
-        std::uint8_t length;
-    };
-
+    // The bits below bit `bit` (at least 1), all of them from 64 on; without a branch.
+    static std::uint64_t bits_below(std::size_t bit) {
+        return (std::uint64_t{2} << (std::min<std::size_t>(bit, 64) - 1)) - 1;
+    }
+    // The marker bytes of the 64 at `at`.
+    static std::uint64_t marker_bits(const char* at) {
+        return block_bits(at, [](Bytes16 bytes) {
+            return (bytes == static_cast<unsigned char>(attribute_marker)) |
+                   (bytes == static_cast<unsigned char>(definition_marker));
+        });
+    }
     // Copies `length` bytes in whole blocks, which may copy up to a block more than asked:
     // the room after `to` allows it, and a copy of fixed size costs far less than one told
     // its length.
@@ -123,8 +132,6 @@ private:
         } while (to < end);
         return end;
     }
-    // Writes the glyphs from `at` up to the next marker byte or `end`.
-    const char* write_glyphs(const char* at, const char* end, char*& out);
     // Where the style joins glyphs: ends the run of kind `joining` at `to` and opens one
     // where `byte` changes the kind, or (for no byte) ends the run that is open.
     char* join(int& joining, char* to, std::optional<char> byte = std::nullopt) const {
@@ -138,79 +145,99 @@ private:
         }
         return to;
     }
-    // The `length` (at most chunk_size) bytes at `at`, followed by room for the runs'
-    // copies to read past them: in place where the readable bytes allow it, else a copy.
-    const char* chunk_at(const char* at, std::size_t length) {
-        if (readable_end_ != nullptr && static_cast<std::size_t>(readable_end_ - at) >= read_ahead) {
-            return at;
+    // The bytes of `line` followed by a chunk's bytes that may be read: in place where the
+    // readable bytes allow it, else a copy.
+    const char* readable_line(std::string_view line) {
+        if (readable_end_ != nullptr && line.data() <= readable_end_ &&
+            static_cast<std::size_t>(readable_end_ - line.data()) >= line.size() + chunk_size) {
+            return line.data();
         }
-        std::memcpy(chunk_.data(), at, length);
-        return chunk_.data();
+        if (copy_.size() < line.size() + chunk_size) copy_.resize(line.size() + chunk_size);
+        if (!line.empty()) std::memcpy(copy_.data(), line.data(), line.size());
+        return copy_.data();
     }
 
     SlotIndex index_;
     Style style_;
-    std::array<Glyph, 256> glyphs_{};
+    const charset::GlyphTable* glyphs_;  // the style's
     int colour_;
     const char* readable_end_;  // null when nothing past a line may be read
-    std::array<char, read_ahead> chunk_{};  // a chunk near the end of what may be read
+    std::vector<char> copy_;    // a line near the end of what may be read
 };
 
 template <class Style>
-const char* ColourRendition<Style>::write_glyphs(const char* at, const char* end, char*& out) {
-    // A local cursor: stores through a char pointer could alias `out` itself.
-    char* to = out;
-    int joining = 0;  // the kind of run of joined glyphs that is open, if any
-    while (at < end) {
-        const std::size_t length = std::min<std::size_t>(end - at, chunk_size);
-        const char* const chunk = chunk_at(at, length);
-        std::uint64_t special = Style::special_bytes(chunk);
-        if (length < chunk_size) special &= (std::uint64_t{1} << length) - 1;
-        std::size_t done = 0;
-        for (; special != 0; special &= special - 1) {
-            const auto next = static_cast<std::size_t>(std::countr_zero(special));
-            if (next > done) to = join(joining, to);
-            to = copy_run(chunk + done, next - done, to);
-            const char byte = chunk[next];
-            if (is_marker(byte)) {
-                out = join(joining, to);
-                return at + next;
-            }
-            to = join(joining, to, byte);
-            const Glyph& glyph = glyphs_[static_cast<unsigned char>(byte)];
-            std::memcpy(to, glyph.bytes, sizeof glyph.bytes);
-            to += glyph.length;
-            done = next + 1;
-        }
-        if (length > done) to = join(joining, to);
-        to = copy_run(chunk + done, length - done, to);
-        at += length;
-    }
-    out = join(joining, to);
-    return at;
-}
-
-template <class Style>
-char* ColourRendition<Style>::render_line(std::string_view line, char* out) {
+char* ColourRendition<Style>::render_line(std::string_view line, char* out, bool coded) {
+    const char* const bytes = readable_line(line);
+    const std::size_t length = line.size();
     const int opening_colour = colour_;
     std::uint32_t shown = no_colour_shown;
-    const char* at = line.data();
-    const char* const end = at + line.size();
-    while (at < end) {
-        if (is_marker(*at)) {
-            const ColourCode code = code_at({at, static_cast<std::size_t>(end - at)});
-            colour_ = selected_attribute(code, index_).value_or(colour_);
-            at += code.size;
+    bool colour_may_change = true;  // since the line began or a code came
+    int joining = 0;  // the kind of run of joined glyphs that is open, if any
+    // A change only where the colour on show changes, so codes in a row cost one.
+    const auto show_colour = [&](char* to) {
+        if (!colour_may_change) return to;
+        colour_may_change = false;
+        const std::uint32_t wanted = style_.rgb(colour_);
+        if (wanted == shown) return to;
+        to = style_.change_colour(colour_, shown == no_colour_shown, to);
+        shown = wanted;
+        return to;
+    };
+    std::size_t at = 0;  // the first byte not written yet
+    // The glyphs of `glyphs` (bits of the chunk at `chunk`), each after the run before it;
+    // the glyph needs its colour anyway, so an empty run costs no test.
+    const auto write_glyphs = [&](std::size_t chunk, std::uint64_t glyphs) {
+        for (; glyphs != 0; glyphs &= glyphs - 1) {
+            const std::size_t next = chunk + static_cast<std::size_t>(std::countr_zero(glyphs));
+            const char byte = bytes[next];
+            out = show_colour(out);
+            if constexpr (JoinsGlyphs<Style>) {
+                if (next > at) out = join(joining, out);
+            }
+            out = copy_run(bytes + at, next - at, out);
+            out = join(joining, out, byte);
+            const charset::GlyphForm& form = (*glyphs_)[static_cast<unsigned char>(byte)];
+            std::memcpy(out, form.bytes, sizeof form.bytes);
+            out += form.size();
+            at = next + 1;
+        }
+    };
+    for (std::size_t chunk = 0; chunk < length; chunk += chunk_size) {
+        const char* const bytes_here = bytes + chunk;
+        if (!coded) {
+            write_glyphs(chunk, Style::special_bytes(bytes_here) & bits_below(length - chunk));
             continue;
         }
-        // A change only where the colour on show changes, so codes in a row cost one.
-        const std::uint32_t wanted = style_.rgb(colour_);
-        if (wanted != shown) {
-            out = style_.change_colour(colour_, shown == no_colour_shown, out);
-            shown = wanted;
+        // The bytes of a code that began in the chunk before are no longer looked at.
+        const std::uint64_t looked_at =
+            bits_below(length - chunk) & ~(at > chunk ? bits_below(at - chunk) : 0);
+        std::uint64_t markers = marker_bits(bytes_here) & looked_at;
+        std::uint64_t glyphs = Style::special_bytes(bytes_here) & looked_at & ~markers;
+        while (markers != 0) {
+            const std::uint64_t before_code = (markers & (0 - markers)) - 1;
+            write_glyphs(chunk, glyphs & before_code);
+            const std::size_t next = chunk + static_cast<std::size_t>(std::countr_zero(markers));
+            if (next > at) {
+                out = join(joining, show_colour(out));
+                out = copy_run(bytes + at, next - at, out);
+            }
+            out = join(joining, out);
+            const ColourCode code = code_at({bytes + next, length - next});
+            colour_ = selected_attribute(code, index_).value_or(colour_);
+            colour_may_change = true;
+            at = next + code.size;
+            // The glyphs before the code are written, and the bytes of the code are taken.
+            const std::uint64_t taken = bits_below(at - chunk);
+            markers &= ~taken;
+            glyphs &= ~taken;
         }
-        at = write_glyphs(at, end, out);
+        write_glyphs(chunk, glyphs);
     }
+    if (length > at) {
+        out = join(joining, show_colour(out));
+        out = copy_run(bytes + at, length - at, out);
+    }
+    out = join(joining, out);
     return style_.end_line(shown != no_colour_shown, opening_colour, out);
 }
 

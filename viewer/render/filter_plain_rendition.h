@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "charset/glyph_table.h"
 #include "viewer/file/line_store.h"
 #include "viewer/slots/slot_table.h"
 #include "viewer/render/filter_rendition.h"
@@ -14,7 +15,11 @@
 namespace viewer {
 
 // A style of the colour walk that writes no colour at all.
-struct PlainStyle {
+class PlainStyle {
+public:
+    // The glyphs are kept by reference.
+    explicit PlainStyle(const charset::GlyphTable& glyphs) : glyphs_(&glyphs) {}
+
     static constexpr std::size_t colour_room = 0;
     static constexpr std::size_t line_room = 1;
     static constexpr std::size_t longest_glyph = AnsiStyle::longest_glyph;
@@ -22,7 +27,7 @@ struct PlainStyle {
     static std::uint64_t special_bytes(const char* chunk) {
         return AnsiStyle::special_bytes(chunk);
     }
-    static std::string_view glyph(std::uint8_t byte) { return AnsiStyle::glyph(byte); }
+    const charset::GlyphTable& glyphs() const { return *glyphs_; }
 
     // One colour for every attribute: no change is ever written.
     std::uint32_t rgb(int) const { return 0; }
@@ -32,10 +37,14 @@ struct PlainStyle {
         *out = '\n';
         return out + 1;
     }
+
+private:
+    const charset::GlyphTable* glyphs_;
 };
 
-// Renders the file without colours to the open descriptor `fd`. Expects SIGPIPE to be
-// ignored, so that a closed pipe shows as EPIPE.
-OutputResult write_plain_rendition(const LineStore& lines, const SlotTable& slots, int fd);
+// Renders the file without colours, with the glyphs of `glyphs`, to the open descriptor
+// `fd`. Expects SIGPIPE to be ignored, so that a closed pipe shows as EPIPE.
+OutputResult write_plain_rendition(const LineStore& lines, const SlotTable& slots,
+                                   const charset::GlyphTable& glyphs, int fd);
 
 }  // namespace viewer

@@ -5,14 +5,11 @@
 #include <charconv>
 #include <cstring>
 
-#include "console/cp437.h"
 #include "viewer/render/rendition_ranges.h"
 
 namespace viewer {
 
 namespace {
-
-constexpr std::string_view line_end = "\x1b[0m\n";
 
 char* append(std::string_view text, char* out) {
     std::memcpy(out, text.data(), text.size());
@@ -46,29 +43,18 @@ AttributeEscapes attribute_escapes(const FilePalette& palette) {
     return escapes;
 }
 
-std::string_view AnsiStyle::glyph(std::uint8_t byte) { return console::cp437_glyph_utf8(byte); }
-
-char* AnsiStyle::change_colour(int attribute, bool, char* out) const {
-    const ColourEscape& chosen = escape(attribute);
-    std::memcpy(out, chosen.bytes, sizeof chosen.bytes);
-    return out + chosen.length;
-}
-
-char* AnsiStyle::end_line(bool shown, int opening, char* out) const {
-    if (!shown) out = change_colour(opening, true, out);
-    return append(line_end, out);
-}
-
 bool render_file(const LineStore& lines, const SlotTable& slots, const FilePalette& palette,
-                 const RenditionSink& sink) {
+                 const charset::GlyphTable& glyphs, const RenditionSink& sink) {
     const AttributeEscapes escapes = attribute_escapes(palette);
-    return render_in_ranges(lines, slots, escapes, sink, rendition_layout(lines.arena().size()));
+    return render_in_ranges(lines, slots, AnsiStyle(escapes, glyphs), sink,
+                            rendition_layout(lines.arena().size()));
 }
 
 OutputResult write_rendition(const LineStore& lines, const SlotTable& slots,
-                             const FilePalette& palette, int fd) {
+                             const FilePalette& palette, const charset::GlyphTable& glyphs,
+                             int fd) {
     OutputResult result;
-    render_file(lines, slots, palette, descriptor_sink(fd, result));
+    render_file(lines, slots, palette, glyphs, descriptor_sink(fd, result));
     return result;
 }
 

@@ -8,10 +8,12 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "charset/glyph_table.h"
 #include "viewer/bits/block_bits.h"
 #include "viewer/file/line_store.h"
 #include "viewer/slots/file_palette.h"
@@ -43,48 +45,58 @@ AttributeEscapes attribute_escapes(const FilePalette& palette);
 // without glyphs, and ends with a reset.
 class AnsiStyle {
 public:
-    // Implicit, so that the escapes themselves stand for their style.
-    AnsiStyle(const AttributeEscapes& escapes) : escapes_(&escapes) {}
+    // Both are kept by reference.
+    AnsiStyle(const AttributeEscapes& escapes, const charset::GlyphTable& glyphs)
+        : escapes_(&escapes), glyphs_(&glyphs) {}
 
     static constexpr std::size_t colour_room = sizeof(ColourEscape::bytes);
     static constexpr std::size_t line_room = colour_room + reset_escape.size() + 1;
-    static constexpr std::size_t longest_glyph = 3;
+    // A character in UTF-8.
+    static constexpr std::size_t longest_glyph = 4;
 
     // The bytes that are no plain ASCII: their glyph is not the byte itself.
     static std::uint64_t special_bytes(const char* chunk) {
         return block_bits(chunk, [](Bytes16 bytes) { return bytes - 0x20 > 0x5E; });
     }
-    static std::string_view glyph(std::uint8_t byte);
+    const charset::GlyphTable& glyphs() const { return *glyphs_; }
 
     std::uint32_t rgb(int attribute) const { return escape(attribute).rgb; }
-    char* change_colour(int attribute, bool first, char* out) const;
+    // Inline, as the writers below: a dense file changes colour every few characters.
+    char* change_colour(int attribute, bool, char* out) const {
+        const ColourEscape& chosen = escape(attribute);
+        std::memcpy(out, chosen.bytes, sizeof chosen.bytes);
+        return out + chosen.length;
+    }
     char* open_line(LineNumber, char* out) const { return out; }
-    char* end_line(bool shown, int opening, char* out) const;
+    char* end_line(bool shown, int opening, char* out) const {
+        if (!shown) out = change_colour(opening, true, out);
+        std::memcpy(out, line_end.data(), line_end.size());
+        return out + line_end.size();
+    }
 
 private:
+    static constexpr std::string_view line_end = "\x1b[0m\n";
+
     const ColourEscape& escape(int attribute) const {
         return (*escapes_)[static_cast<std::size_t>(attribute)];
     }
 
     const AttributeEscapes* escapes_;
+    const charset::GlyphTable* glyphs_;
 };
 
 using AnsiRendition = ColourRendition<AnsiStyle>;
 
-inline bool render_in_ranges(const LineStore& lines, const SlotTable& slots,
-                              const AttributeEscapes& escapes, const RenditionSink& sink,
-                              RenditionLayout layout) {
-    return render_in_ranges(lines, slots, AnsiStyle(escapes), sink, layout);
-}
-
-// Renders lines 1..n of `lines` into `sink`, on several threads at once when the file is
-// large, the pieces handed on in order. Returns false when the sink stopped it.
+// Renders lines 1..n of `lines` into `sink` with the glyphs of `glyphs`, on several threads
+// at once when the file is large, the pieces handed on in order. Returns false when the
+// sink stopped it.
 bool render_file(const LineStore& lines, const SlotTable& slots, const FilePalette& palette,
-                 const RenditionSink& sink);
+                 const charset::GlyphTable& glyphs, const RenditionSink& sink);
 
 // Renders the file to the open descriptor `fd`. Expects SIGPIPE to be ignored, so that a
 // closed pipe shows as EPIPE.
 OutputResult write_rendition(const LineStore& lines, const SlotTable& slots,
-                             const FilePalette& palette, int fd);
+                             const FilePalette& palette, const charset::GlyphTable& glyphs,
+                             int fd);
 
 }  // namespace viewer

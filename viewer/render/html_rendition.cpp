@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "charset/glyph_table.h"
 #include "console/cp437.h"
 #include "viewer/grammar/colour_codes.h"
 #include "viewer/render/data_url.h"
@@ -38,10 +39,17 @@ std::string_view entity_of(std::uint8_t byte) {
     }
 }
 
-// Code page 437 text as the page's UTF-8, escaped.
+// The page's form of a glyph of `glyphs`: an entity for a byte that HTML reads.
+charset::GlyphForm html_form(const charset::GlyphTable& glyphs, std::uint8_t byte) {
+    const std::string_view entity = entity_of(byte);
+    return entity.empty() ? glyphs[byte] : charset::glyph_form(entity);
+}
+
+// Code page 437 text (the file's name) as the page's UTF-8, escaped.
 std::string html_text(std::string_view bytes) {
+    const charset::GlyphTable& glyphs = charset::cp437_glyphs();
     std::string out;
-    for (const char byte : bytes) out += HtmlStyle::glyph(static_cast<std::uint8_t>(byte));
+    for (const char byte : bytes) out += html_form(glyphs, static_cast<std::uint8_t>(byte)).text();
     return out;
 }
 
@@ -108,7 +116,11 @@ AttributeColours attribute_colours(const FilePalette& palette) {
     return colours;
 }
 
-HtmlStyle::HtmlStyle(const AttributeColours& colours) : colours_(colours) {
+HtmlStyle::HtmlStyle(const AttributeColours& colours, const charset::GlyphTable& glyphs)
+    : colours_(colours) {
+    for (std::size_t b = 0; b < glyphs_.size(); ++b) {
+        glyphs_[b] = html_form(glyphs, static_cast<std::uint8_t>(b));
+    }
     for (int a = 0; a < attribute_count; ++a) {
         const std::string opening = "<span class=" + class_of(a) + ">";
         Opening& first = first_[index(a)];
@@ -119,19 +131,8 @@ HtmlStyle::HtmlStyle(const AttributeColours& colours) : colours_(colours) {
     }
 }
 
-std::string_view HtmlStyle::glyph(std::uint8_t byte) {
-    const std::string_view entity = entity_of(byte);
-    return entity.empty() ? console::cp437_glyph_utf8(byte) : entity;
-}
-
 std::string HtmlStyle::class_of(int attribute) const {
     return "c" + std::to_string(class_attribute(colours_, attribute));
-}
-
-char* HtmlStyle::change_colour(int attribute, bool first, char* out) const {
-    const Opening& opening = (first ? first_ : changed_)[index(attribute)];
-    std::memcpy(out, opening.bytes, sizeof opening.bytes);
-    return out + opening.length;
 }
 
 char* HtmlStyle::open_joined(int kind, char* out) const {
@@ -167,7 +168,7 @@ std::bitset<attribute_count> colours_in_use(const LineStore& lines, const SlotTa
 
 std::string html_opening(std::string_view name, const AttributeColours& colours,
                          std::bitset<attribute_count> in_use, std::string_view web_font) {
-    const HtmlStyle style(colours);
+    const HtmlStyle style(colours, charset::cp437_glyphs());
     std::string head(document_head);
     // The name comes from the system, in UTF-8 where it is valid, as the viewer reads it.
     head += "<title>" + html_text(console::cp437_from_utf8(name)) + "</title>\n<style>\n";
@@ -191,11 +192,11 @@ std::string html_opening(std::string_view name, const AttributeColours& colours,
 std::string_view html_closing() { return "</span></pre>\n</body>\n</html>\n"; }
 
 bool render_html(std::string_view name, const LineStore& lines, const SlotTable& slots,
-                 const FilePalette& palette, const RenditionSink& sink,
-                 std::string_view web_font) {
+                 const FilePalette& palette, const charset::GlyphTable& glyphs,
+                 const RenditionSink& sink, std::string_view web_font) {
     const AttributeColours colours = attribute_colours(palette);
     if (!sink(html_opening(name, colours, colours_in_use(lines, slots), web_font))) return false;
-    const bool complete = render_in_ranges(lines, slots, HtmlStyle(colours), sink,
+    const bool complete = render_in_ranges(lines, slots, HtmlStyle(colours, glyphs), sink,
                                             rendition_layout(lines.arena().size()));
     return complete && sink(html_closing());
 }

@@ -10,9 +10,11 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "charset/glyph_table.h"
 #include "viewer/file/line_store.h"
 #include "viewer/slots/file_palette.h"
 #include "viewer/slots/slot_table.h"
@@ -34,7 +36,8 @@ AttributeColours attribute_colours(const FilePalette& palette);
 // the lowest of them.
 class HtmlStyle {
 public:
-    explicit HtmlStyle(const AttributeColours& colours);
+    // The glyphs are those of `glyphs`, the bytes that HTML reads written as entities.
+    HtmlStyle(const AttributeColours& colours, const charset::GlyphTable& glyphs);
 
     static constexpr std::size_t colour_room = 24;
     // A new printed page before the line, and the closing of its last run after it.
@@ -48,7 +51,7 @@ public:
                    (bytes == '"') | (bytes == '\'');
         });
     }
-    static std::string_view glyph(std::uint8_t byte);
+    const charset::GlyphTable& glyphs() const { return glyphs_; }
     // Full and half blocks side by side leave faint seams where the font's cells end
     // between two pixels: a run of one of them is a span that the page paints as a whole.
     static int joined_kind(char byte) {
@@ -64,7 +67,12 @@ public:
     char* close_joined(char* out) const;
 
     std::uint32_t rgb(int attribute) const { return colours_[index(attribute)]; }
-    char* change_colour(int attribute, bool first, char* out) const;
+    // Inline: a dense file changes colour every few characters.
+    char* change_colour(int attribute, bool first, char* out) const {
+        const Opening& opening = (first ? first_ : changed_)[index(attribute)];
+        std::memcpy(out, opening.bytes, sizeof opening.bytes);
+        return out + opening.length;
+    }
     char* open_line(LineNumber number, char* out) const;
     char* end_line(bool shown, int opening, char* out) const;
 
@@ -80,6 +88,7 @@ private:
     static std::size_t index(int attribute) { return static_cast<std::size_t>(attribute); }
 
     AttributeColours colours_;
+    charset::GlyphTable glyphs_;
     std::array<Opening, attribute_count> first_;    // "<span class=cK>"
     std::array<Opening, attribute_count> changed_;  // "</span><span class=cK>"
 };
@@ -97,9 +106,11 @@ std::string html_opening(std::string_view name, const AttributeColours& colours,
 // The rest of the document after the last line.
 std::string_view html_closing();
 
-// Renders the whole document for the file into `sink`; returns false when it stopped.
+// Renders the whole document for the file, its text in the glyphs of `glyphs`, into `sink`;
+// returns false when it stopped.
 bool render_html(std::string_view name, const LineStore& lines, const SlotTable& slots,
-                 const FilePalette& palette, const RenditionSink& sink,
+                 const FilePalette& palette, const charset::GlyphTable& glyphs,
+                 const RenditionSink& sink,
                  std::string_view web_font = {});
 
 }  // namespace viewer

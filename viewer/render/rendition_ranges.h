@@ -115,7 +115,7 @@ bool render_in_ranges(const LineStore& lines, const SlotTable& slots, const Styl
             for (LineNumber i = ranges[w].first; i < ranges[w].end; ++i) {
                 const std::string_view line = lines.line(i);
                 char* const room = output.room_for(Rendition::bound(line.size()));
-                output.end_at(rendition.render_line(i, line, room));
+                output.end_at(rendition.render_line(i, line, room, lines.is_marked(i)));
             }
         });
 }
