@@ -86,13 +86,15 @@ void TerminalConsole::end_task() { set_interrupt_key(false); }
 bool TerminalConsole::task_stopped() {
     if (phase_ != Phase::full_screen) return false;
     present();
-    key_waiting();
+    // Keys typed before the Esc wait for later, so all that came is read.
+    while (read_bytes_waiting()) {
+    }
     for (auto& key : decoder_.expire(KeyClock::now())) keys_.push_back(std::move(key));
     const auto stop = std::find_if(keys_.begin(), keys_.end(), [](const std::string& key) {
         return key == "\x1b" || key == "\x03";
     });
     if (stop == keys_.end()) return false;
-    keys_.erase(keys_.begin(), stop + 1);
+    keys_.erase(stop);
     return true;
 }
 
@@ -260,14 +262,22 @@ void TerminalConsole::take_signal_events() {
 // acts on the model in order, but a frame goes out only when no further key is there.
 bool TerminalConsole::key_waiting() {
     while (keys_.empty()) {
+        if (!read_bytes_waiting()) return false;
+    }
+    return true;
+}
+
+// Reads what the terminal holds, if anything; false when it holds nothing.
+bool TerminalConsole::read_bytes_waiting() {
+    for (;;) {
         std::array<pollfd, 1> watched{{{files_.keys, POLLIN, 0}}};
         const int ready = poll(watched.data(), watched.size(), 0);
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) throw TerminalError(system_error("cannot wait for keys"));
         if (ready == 0 || watched[0].revents == 0) return false;
         read_key_bytes();
+        return true;
     }
-    return true;
 }
 
 // Blocks in poll() until a whole key is decoded, waking for signals and for the end of a

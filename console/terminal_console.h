@@ -69,6 +69,7 @@ private:
     void repaint();
     void take_signal_events();
     bool key_waiting();
+    bool read_bytes_waiting();
     void fit_page_to_window();
     // The next key; the empty text once `until` has passed, where one is given.
     std::string read_key(std::optional<KeyClock::time_point> until = std::nullopt);

@@ -105,12 +105,13 @@ for stop in Escape C-c; do
     e2e_tmux send-keys -t "$E2E_TARGET" -l "/$text"
     e2e_keys Enter
     e2e_wait_for 'Suche läuft: ' 20
-    e2e_keys "$stop"
+    # A key typed during the search waits for it to end; the stop does not.
+    e2e_keys j "$stop"
     e2e_wait_gone 'Suche läuft' 20
     # Stopped, not run to its end: no message that nothing was found.
     expect_row 24 "  ${line:0:76}"
     e2e_keys =
-    e2e_wait_for_line '  gross.txt  Zeilen 2-25 von 2000000'
+    e2e_wait_for_line '  gross.txt  Zeilen 3-26 von 2000000'
     e2e_keys Escape
     e2e_wait_for_line 'exit=0'
     e2e_clear
