@@ -87,6 +87,16 @@ Result<Done, Complaint> set_codepage(CommandLine& line, std::string_view value) 
     return Done{};
 }
 
+Result<Done, Complaint> set_out(CommandLine& line, std::string_view value) {
+    return take_file_name(line.out, value, "--out");
+}
+
+// With --out, --png names no image: it asks for each file's image in the folder.
+Result<Done, Complaint> set_images(CommandLine& line, std::string_view) {
+    line.images = true;
+    return Done{};
+}
+
 constexpr std::array rules{
     OptionRule{"--help", "", "diese Hilfe", set_help},
     OptionRule{"--version", "", "Name und Version", set_version},
@@ -99,11 +109,33 @@ constexpr std::array rules{
                set_font},
     OptionRule{"--vga", "", "mit --html: die Seite in der 8x16-Schrift der Konsole", set_vga},
     OptionRule{"--codepage", "N", "Text und Schrift in Codepage N (sonst 437)", set_codepage},
+    OptionRule{"--out", "ORDNER", "mit --html, --png: jede DATEI hinein, dazu index.html",
+               set_out},
 };
+
+// --png as --out makes it: without a value.
+constexpr OptionRule images_rule{"--png", "", "", set_images};
+
+// Whether --out stands among the options, which changes what --png takes.
+bool writes_a_site(const std::vector<std::string>& arguments) {
+    for (const std::string& word : arguments) {
+        if (word == "--") return false;
+        if (word == "--out" || word.starts_with("--out=")) return true;
+    }
+    return false;
+}
 
 // Options that make sense only together, or not together.
 Result<Done, Complaint> check_combination(const CommandLine& line) {
-    if (line.html && line.png) return refused("--html und --png gehen nicht zusammen");
+    if (line.out) {
+        if (!line.html && !line.images) return refused("--out braucht --html, --png oder beide");
+        if (!line.images && (line.page || line.every_page)) {
+            return refused("die Option --page gilt nur mit --png");
+        }
+        if (!line.html && line.vga) return refused("die Option --vga gilt nur mit --html");
+        return Done{};
+    }
+    if (line.html && line.png) return refused("--html und --png gehen nur mit --out zusammen");
     if (!line.png && (line.page || line.every_page)) {
         return refused("die Option --page gilt nur mit --png");
     }
@@ -150,6 +182,7 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
     bool options_ended = false;
     // A second value would silently override the first, so a repeat is refused.
     std::vector<const OptionRule*> given;
+    const bool site = writes_a_site(arguments);
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& word = arguments[i];
         if (options_ended || !looks_like_option(word)) {
@@ -167,6 +200,10 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
             return refused("die Option " + std::string(rule->name) + " ist doppelt angegeben");
         }
         given.push_back(rule);
+        if (site && rule->apply == set_png) {
+            if (option.value) return refused("mit --out nimmt --png keinen Dateinamen");
+            rule = &images_rule;
+        }
         std::string_view value;
         if (rule->value_name.empty()) {
             if (option.value) {

@@ -4,6 +4,8 @@
 // whose name begins with "-" stays reachable. The name words are joined with single
 // blanks into one command tail, as the old system passed it; a lone "-" instead names
 // standard input. An option with a value takes it from the next word or after "=".
+// With --out, the words name a file each (see site_mode.h), and --png takes no value: the
+// images go into that folder.
 #pragma once
 
 #include <optional>
@@ -27,6 +29,8 @@ struct CommandLine {
     std::optional<std::string> font;  // the 8x16 font of that image, or of the web page
     std::optional<int> codepage;      // the code page of the text, and of a code-page file's font
     bool vga = false;                 // the web page in the console's 8x16 font
+    std::optional<std::string> out;   // the folder a site of the named files is written to
+    bool images = false;              // --png with --out: each file's image into the folder
     std::vector<std::string> name_words;  // every word that is no option, in order
 };
 

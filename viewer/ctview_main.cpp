@@ -8,6 +8,8 @@
 //   web page        --html: the whole file as one web page on standard output (export_modes)
 //   image           --png: one screen as a PNG image, or with --page all every screen in
 //                   images of their own (export_modes, every_page)
+//   site            --out: the named files as pages and images in a folder, with an index
+//                   (site_mode)
 // A run that cannot go as asked ends with a complaint on standard error instead.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,6 +32,7 @@
 #include "viewer/filter_mode.h"
 #include "viewer/help_text.h"
 #include "viewer/run_mode.h"
+#include "viewer/site_mode.h"
 #include "viewer/startup.h"
 #include "viewer/text_code_page.h"
 #include "viewer/viewing_mode.h"
@@ -93,6 +96,12 @@ viewer::Result<viewer::Done, viewer::Complaint> run_without_pages(const viewer::
     // A size limit makes a write fail with EFBIG, reported as a full disk, instead of ending
     // the program by its signal halfway through a file.
     std::signal(SIGXFSZ, SIG_IGN);
+    if (mode == viewer::Mode::site) {
+        return viewer::run_site(line.name_words, diagnostics,
+                                {*line.out, line.html, line.images, line.page.value_or(1),
+                                 line.every_page, line.vga, line.font, line.codepage},
+                                isatty(STDERR_FILENO) == 1);
+    }
     if (mode == viewer::Mode::image) {
         return viewer::run_png(tail, diagnostics,
                                {*line.png, line.page.value_or(1), line.font, line.codepage,

@@ -37,8 +37,20 @@ Result<std::string> font_path(const std::optional<std::string>& font) {
                      "das Paket console-data bringt eine mit"};
 }
 
-// The font asked for, or the system's, with a warning through `diagnostics` for the
-// characters it lacks, after which the run goes on.
+Result<Done> write_page_image(const PreparedFile& file, const PngRequest& request,
+                              console::Console& diagnostics) {
+    const Result<ConsoleFont> font = chosen_font(request.font, request.code_page, diagnostics);
+    if (!font) return font.failure();
+    if (request.every_page) {
+        return write_every_page(file.lines, file.slots, file.palette, *font, request.path,
+                                usable_cores());
+    }
+    return write_png_file(page_image(file.lines, file.slots, file.palette, request.page, *font),
+                          request.path);
+}
+
+}  // namespace
+
 Result<ConsoleFont> chosen_font(const std::optional<std::string>& file,
                                 std::optional<int> code_page, console::Console& diagnostics) {
     const Result<std::string> path = font_path(file);
@@ -53,19 +65,6 @@ Result<ConsoleFont> chosen_font(const std::optional<std::string>& file,
     return font->font;
 }
 
-Result<Done> write_page_image(const PreparedFile& file, const PngRequest& request,
-                              console::Console& diagnostics) {
-    const Result<ConsoleFont> font = chosen_font(request.font, request.code_page, diagnostics);
-    if (!font) return font.failure();
-    if (request.every_page) {
-        return write_every_page(file.lines, file.slots, file.palette, *font, request.path,
-                                usable_cores());
-    }
-    return write_png_file(page_image(file.lines, file.slots, file.palette, request.page, *font),
-                          request.path);
-}
-
-}  // namespace
 
 // The screen is the viewer's own, drawn on the model of a console in the file's colours.
 ScreenImage page_image(const LineStore& lines, const SlotTable& slots, const FilePalette& palette,

@@ -34,6 +34,11 @@ Result<Done, Complaint> run_html(std::string_view tail, console::Console& diagno
                                  int output, const HtmlRequest& request = {},
                                  int stream = no_stream);
 
+// The font asked for (`file`, or the system's console font, in `code_page`), with a warning
+// through `diagnostics` for the characters it lacks, after which the run goes on.
+Result<ConsoleFont> chosen_font(const std::optional<std::string>& file,
+                                std::optional<int> code_page, console::Console& diagnostics);
+
 // What the image export is asked for.
 struct PngRequest {
     std::string path;                 // the image file to write

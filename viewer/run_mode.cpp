@@ -56,6 +56,7 @@ Result<RunMode, Complaint> choose_mode(const CommandLine& line, const Surroundin
     if (line.png && around.image_terminal) {
         return terminal_stream_refusal(console::cp437_from_utf8(*line.png), into_a_file);
     }
+    if (line.out) return RunMode{Mode::site};
     const bool from_input = reads_standard_input(line, around);
     if (line.png) return RunMode{Mode::image, from_input};
     if (line.html) return RunMode{Mode::web_page, from_input};

@@ -27,6 +27,7 @@ enum class Mode {
     plain_filter,  // the same without colours
     web_page,
     image,
+    site,          // --out: the named files as pages and images in a folder
 };
 
 struct RunMode {

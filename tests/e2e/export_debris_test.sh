@@ -44,6 +44,18 @@ for try in $(seq 1 30); do
     [[ -z $left ]] || e2e_fail "--page all, try $try, left $left"
 done
 
+# And for a site, whose files are written on several threads.
+for i in 1 2 3 4 5 6; do cp bild.txt "teil$i.txt"; done
+for try in $(seq 1 20); do
+    "$E2E_BUILD/ctview" --html --png --out site teil*.txt 2>/dev/null &
+    pid=$!
+    sleep "$(printf '0.%03d' $((RANDOM % 80)))"
+    kill -s "${signals[RANDOM % ${#signals[@]}]}" "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    left=$( (ls -A site 2>/dev/null; ls -A) | grep '^\.ctview' | tr '\n' ' ')
+    [[ -z $left ]] || e2e_fail "a site, try $try, left $left"
+done
+
 # A size limit of one block: each mode reports a full disk, status 1.
 printf 'alt' >bild.png
 expect_limit() {

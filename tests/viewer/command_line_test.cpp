@@ -103,6 +103,14 @@ TEST(CommandLine, TheExports) {
     EXPECT_EQ(png.font, "f.psf");
     EXPECT_EQ(png.name_words, Words{"brief"});
     EXPECT_TRUE(line_of({"brief", "--html"}).html);
+    // With --out, --png takes no value, wherever --out stands.
+    const CommandLine site = line_of({"--html", "--png", "--out", "site", "a", "b"});
+    EXPECT_EQ(site.out, "site");
+    EXPECT_TRUE(site.images && site.html && !site.png);
+    EXPECT_EQ(site.name_words, (Words{"a", "b"}));
+    const CommandLine later = line_of({"--png", "a", "--out=site", "b"});
+    EXPECT_TRUE(later.images && !later.png);
+    EXPECT_EQ(later.name_words, (Words{"a", "b"}));
     const CommandLine every = line_of({"--png", "a.png", "--page=all", "brief"});
     EXPECT_TRUE(every.every_page);
     EXPECT_FALSE(every.page);
@@ -125,7 +133,10 @@ TEST(CommandLine, TheExports) {
         {{"--png", "a", "--page", "2x"}, "die Option --page braucht eine Seitenzahl ab 1 oder all"},
         {{"--png", "a", "--page", "99999999999999999999"},
          "die Option --page braucht eine Seitenzahl ab 1 oder all"},
-        {{"--html", "--png", "a"}, "--html und --png gehen nicht zusammen"},
+        {{"--html", "--png", "a"}, "--html und --png gehen nur mit --out zusammen"},
+        {{"--out", "site", "a"}, "--out braucht --html, --png oder beide"},
+        {{"--out", "site", "--png=a.png", "a"}, "mit --out nimmt --png keinen Dateinamen"},
+        {{"--html", "--out", "site", "--page", "2", "a"}, "die Option --page gilt nur mit --png"},
         {{"--page", "2", "brief"}, "die Option --page gilt nur mit --png"},
         {{"--page", "all", "brief"}, "die Option --page gilt nur mit --png"},
         {{"--png", "-", "--page", "all", "brief"},

@@ -62,6 +62,10 @@ TEST(RunMode, ChosenFromTheCommandLineAndTheEnvironment) {
         {"--png to a file", {"--png", "bild.png", "brief"}, at_terminal, {Mode::image, false}},
         {"--png - to a pipe", {"--png", "-", "-"}, with(with(at_terminal, piped_in), piped_out),
          {Mode::image, true}},
+        {"a site", {"--html", "--png", "--out", "site", "a", "b"}, at_terminal,
+         {Mode::site, false}},
+        {"a site from a pipe", {"--html", "--out", "site", "a"}, with(at_terminal, piped_in),
+         {Mode::site, false}},
         {"--help before all", {"--help", "-"}, at_terminal, {Mode::help, false}},
         {"--version", {"--version"}, with(at_terminal, piped_out), {Mode::version, false}},
     };

@@ -45,14 +45,6 @@ charset::GlyphForm html_form(const charset::GlyphTable& glyphs, std::uint8_t byt
     return entity.empty() ? glyphs[byte] : charset::glyph_form(entity);
 }
 
-// Code page 437 text (the file's name) as the page's UTF-8, escaped.
-std::string html_text(std::string_view bytes) {
-    const charset::GlyphTable& glyphs = charset::cp437_glyphs();
-    std::string out;
-    for (const char byte : bytes) out += html_form(glyphs, static_cast<std::uint8_t>(byte)).text();
-    return out;
-}
-
 std::string hex_colour(std::uint32_t rgb) {
     char text[8];
     std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(rgb & 0xFFFFFF));
@@ -109,6 +101,13 @@ std::string web_font_style(std::string_view truetype) {
 }
 
 }  // namespace
+
+std::string html_text(std::string_view bytes) {
+    const charset::GlyphTable& glyphs = charset::cp437_glyphs();
+    std::string out;
+    for (const char byte : bytes) out += html_form(glyphs, static_cast<std::uint8_t>(byte)).text();
+    return out;
+}
 
 AttributeColours attribute_colours(const FilePalette& palette) {
     AttributeColours colours{};

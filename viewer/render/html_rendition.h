@@ -93,6 +93,9 @@ private:
     std::array<Opening, attribute_count> changed_;  // "</span><span class=cK>"
 };
 
+// Code page 437 text as a page's UTF-8, the characters that HTML reads escaped.
+std::string html_text(std::string_view bytes);
+
 // The attributes the file's text can show: 15, where text stands before any code, and
 // every one that a code sets.
 std::bitset<attribute_count> colours_in_use(const LineStore& lines, const SlotTable& slots);
