@@ -79,10 +79,11 @@ std::optional<std::vector<std::string>> several_files(const viewer::CommandLine&
 }
 
 // The modes without pages: they need no terminal, and their warnings go to standard error.
-// Of several files they write the first, and say so.
+// Of several files they write the first, and say so. The text is in code page `text`.
 viewer::Result<viewer::Done, viewer::Complaint> run_without_pages(const viewer::CommandLine& line,
                                                                   viewer::Mode mode, int stream,
-                                                                  console::Console& diagnostics) {
+                                                                  console::Console& diagnostics,
+                                                                  const viewer::TextCodePage& text) {
     std::string tail = viewer::command_tail(line.name_words);
     if (const auto files = several_files(line, stream)) {
         tail = files->front();
@@ -112,11 +113,12 @@ viewer::Result<viewer::Done, viewer::Complaint> run_without_pages(const viewer::
     std::signal(SIGPIPE, SIG_IGN);
     if (mode == viewer::Mode::web_page) {
         return viewer::run_html(tail, diagnostics, STDOUT_FILENO,
-                                {line.vga || line.font, line.font, line.codepage}, stream);
+                                {line.vga || line.font, line.font, line.codepage, text}, stream);
     }
     return viewer::run_filter(tail, diagnostics, STDOUT_FILENO, stream,
                               mode == viewer::Mode::plain_filter ? viewer::FilterText::plain
-                                                                 : viewer::FilterText::coloured);
+                                                                 : viewer::FilterText::coloured,
+                              text.glyphs);
 }
 
 int run(const viewer::CommandLine& line, const viewer::Surroundings& around) {
@@ -154,7 +156,7 @@ int run(const viewer::CommandLine& line, const viewer::Surroundings& around) {
     }
     console::LineConsole diagnostics(STDERR_FILENO, colours, coloured_lines);
     const int status =
-        viewer::end_of_run(run_without_pages(line, mode, stream, diagnostics), diagnostics);
+        viewer::end_of_run(run_without_pages(line, mode, stream, diagnostics, text), diagnostics);
     diagnostics.close();
     return status;
 }

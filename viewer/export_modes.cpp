@@ -96,10 +96,10 @@ Result<Done, Complaint> run_html(std::string_view tail, console::Console& diagno
     if (request.vga || request.font) {
         const Result<ConsoleFont> font = chosen_font(request.font, request.code_page, diagnostics);
         if (!font) return error_report(font.failure());
-        web_font = truetype_font(*font);
+        web_font = truetype_font(*font, request.text.characters);
     }
     OutputResult written;
-    render_html(file_title(file), file.lines, file.slots, file.palette, charset::cp437_glyphs(),
+    render_html(file_title(file), file.lines, file.slots, file.palette, request.text.glyphs,
                 descriptor_sink(output, written), web_font);
     return output_end(written);
 }

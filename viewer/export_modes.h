@@ -13,6 +13,7 @@
 #include "viewer/render/console_font.h"
 #include "viewer/render/png_rendition.h"
 #include "viewer/startup.h"
+#include "viewer/text_code_page.h"
 
 namespace viewer {
 
@@ -25,6 +26,7 @@ struct HtmlRequest {
     bool vga = false;                 // the page in an 8x16 font, carried in it
     std::optional<std::string> font;  // that font's file; none for the console font
     std::optional<int> code_page;     // the font of this code page from a code-page file
+    TextCodePage text = cp437_text();  // the code page the text is in
 };
 
 // The whole file as a web page to the descriptor `output`. A reader that closes the pipe

@@ -1,13 +1,13 @@
 #include "viewer/filter_mode.h"
 
-#include "charset/glyph_table.h"
 #include "viewer/render/filter_plain_rendition.h"
 #include "viewer/render/filter_rendition.h"
 
 namespace viewer {
 
 Result<Done, Complaint> run_filter(std::string_view tail, console::Console& diagnostics,
-                                   int output, int stream, FilterText text) {
+                                   int output, int stream, FilterText text,
+                                   const charset::GlyphTable& glyphs) {
     const auto prepared = prepare_file(tail, stream);
     if (!prepared) return prepared.failure();
     const PreparedFile& file = *prepared;
@@ -15,7 +15,6 @@ Result<Done, Complaint> run_filter(std::string_view tail, console::Console& diag
     // Nobody is there to press the too-many-colours message's key: a warning says it, and
     // the surplus definitions keep the colour in force all the same.
     warn_of_overflow(file, diagnostics);
-    const charset::GlyphTable& glyphs = charset::cp437_glyphs();
     const OutputResult written =
         text == FilterText::plain
             ? write_plain_rendition(file.lines, file.slots, glyphs, output)

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "charset/glyph_table.h"
 #include "viewer/startup.h"
 
 namespace viewer {
@@ -15,9 +16,11 @@ enum class FilterText { coloured, plain };
 // then the whole file as UTF-8 lines, coloured or plain, to the descriptor `output` instead
 // of the viewing loop. A reader that closes the pipe early ends the run quietly; a failed
 // write ends it with an error report.
-// Warnings go through `diagnostics`.
+// Warnings go through `diagnostics`. The text shows as the forms of `glyphs`, those of its
+// code page.
 Result<Done, Complaint> run_filter(std::string_view tail, console::Console& diagnostics,
                                    int output, int stream = no_stream,
-                                   FilterText text = FilterText::coloured);
+                                   FilterText text = FilterText::coloured,
+                                   const charset::GlyphTable& glyphs = charset::cp437_glyphs());
 
 }  // namespace viewer

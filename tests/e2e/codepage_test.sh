@@ -1,7 +1,8 @@
 # ctview --codepage 850: a text with every byte whose character differs between code pages
-# 437 and 850, and a colour code among them, shows the characters of 850 on the terminal;
-# the colour code stays a colour code, and a search typed in them finds them. The expected
-# characters come from the system's own conversion (iconv), as the program's do.
+# 437 and 850, and a colour code among them, shows the characters of 850 on the terminal,
+# in the filter, the plain text and the web page; the colour code stays a colour code, and
+# a search typed in them finds them. The expected characters come from the system's own
+# conversion (iconv), as the program's do.
 set -u
 source "$(dirname "$0")/lib.sh"
 e2e_start "$1"
@@ -36,7 +37,25 @@ e2e_keys Escape
 e2e_wait_for_line 'exit=0'
 
 e2e_clear
-e2e_type 'ctview --codepage 12345 cp850.txt; echo "exit=$?"'
-e2e_wait_for_line 'exit=1'
+e2e_type 'ctview --codepage 850 cp850.txt > out.ans; echo "filter=$?"'
+e2e_wait_for_line 'filter=0'
+e2e_expect_equal "the filter's line" $'\e[38;2;255;85;85m'"$expected"$'\e[0m' "$(cat out.ans)"
+
+e2e_type 'NO_COLOR=1 ctview --codepage 850 cp850.txt > out.txt; echo "plain=$?"'
+e2e_wait_for_line 'plain=0'
+e2e_expect_equal "the plain line" "$expected" "$(cat out.txt)"
+
+e2e_type 'ctview --html --codepage 850 cp850.txt > out.html; echo "html=$?"'
+e2e_wait_for_line 'html=0'
+grep -qF "$expected" out.html || e2e_fail "the web page lacks the characters of 850: $(cat out.html)"
+
+# Without the option the same bytes are code page 437's.
+e2e_type 'ctview cp850.txt > out437.ans; echo "cp437=$?"'
+e2e_wait_for_line 'cp437=0'
+grep -qF "$(printf '%s' "$differing" | iconv -f IBM437 -t UTF-8)" out437.ans ||
+    e2e_fail "without --codepage the text is no code page 437: $(cat out437.ans)"
+
+e2e_type 'ctview --codepage 12345 cp850.txt; echo "unknown=$?"'
+e2e_wait_for_line 'unknown=1'
 e2e_shows 'Codepage 12345 kennt dieses System nicht' || e2e_fail "no word on the unknown code page"
 echo "ok"

@@ -5,7 +5,6 @@
 #include <map>
 #include <string_view>
 
-#include "console/cp437.h"
 #include "viewer/render/png_rendition.h"
 
 namespace viewer {
@@ -188,11 +187,11 @@ Glyphs build_glyphs(const ConsoleFont& font) {
 
 // The glyph of each character: byte b's under b's Unicode character, the printable bytes
 // first where two bytes share a character.
-std::map<char32_t, int> character_glyphs() {
+std::map<char32_t, int> character_glyphs(const std::array<char32_t, 256>& characters) {
     std::map<char32_t, int> glyph_of;
     for (int b = 0x20; b < 0x120; ++b) {
         const auto byte = static_cast<std::uint8_t>(b & 0xFF);
-        glyph_of.try_emplace(console::cp437_to_unicode(byte), byte + 1);
+        glyph_of.try_emplace(characters[byte], byte + 1);
     }
     return glyph_of;
 }
@@ -211,9 +210,9 @@ int log2_floor(unsigned value) {
 }
 
 // cmap: the Windows Unicode subtable of format 4, the one every reader knows.
-std::string cmap_table() {
+std::string cmap_table(const std::array<char32_t, 256>& characters) {
     std::vector<Segment> segments;
-    for (const auto& [character, glyph] : character_glyphs()) {
+    for (const auto& [character, glyph] : character_glyphs(characters)) {
         const auto code = static_cast<unsigned>(character);
         const int delta = (glyph - static_cast<int>(code)) & 0xFFFF;
         if (!segments.empty() && segments.back().last + 1 == code && segments.back().delta == delta) {
@@ -354,8 +353,8 @@ std::string name_table() {
     return name.bytes();
 }
 
-std::string os2_table() {
-    const std::map<char32_t, int> glyph_of = character_glyphs();
+std::string os2_table(const std::array<char32_t, 256>& characters) {
+    const std::map<char32_t, int> glyph_of = character_glyphs(characters);
     FontBytes os2;
     os2.u16(4);
     os2.i16(advance);  // average width
@@ -489,11 +488,11 @@ std::vector<PixelRectangle> glyph_rectangles(const ConsoleFont& font, std::uint8
     return done;
 }
 
-std::string truetype_font(const ConsoleFont& font) {
+std::string truetype_font(const ConsoleFont& font, const std::array<char32_t, 256>& characters) {
     const Glyphs glyphs = build_glyphs(font);
     std::vector<Table> tables;
-    tables.push_back({"OS/2", os2_table()});
-    tables.push_back({"cmap", cmap_table()});
+    tables.push_back({"OS/2", os2_table(characters)});
+    tables.push_back({"cmap", cmap_table(characters)});
     tables.push_back({"glyf", glyphs.glyf});
     tables.push_back({"head", head_table(glyphs.box)});
     tables.push_back({"hhea", hhea_table(glyphs)});

@@ -10,11 +10,13 @@
 // from (x, 12 - y - 1) to (x + 1, 12 - y) in pixels of the font's y-up units.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "charset/cp437.h"
 #include "viewer/render/console_font.h"
 
 namespace viewer {
@@ -35,7 +37,9 @@ struct PixelRectangle {
 // joined with the same run in the rows below it.
 std::vector<PixelRectangle> glyph_rectangles(const ConsoleFont& font, std::uint8_t byte);
 
-// The whole font as the bytes of a TrueType file.
-std::string truetype_font(const ConsoleFont& font);
+// The whole font as the bytes of a TrueType file, byte b's glyph under the character
+// `characters` gives it: those of the code page the text is in.
+std::string truetype_font(const ConsoleFont& font,
+                          const std::array<char32_t, 256>& characters = charset::cp437_unicode);
 
 }  // namespace viewer
