@@ -84,6 +84,16 @@ viewer::Result<viewer::Done, viewer::Complaint> run_without_pages(const viewer::
                                                                   viewer::Mode mode, int stream,
                                                                   console::Console& diagnostics,
                                                                   const viewer::TextCodePage& text) {
+    // A size limit makes a write fail with EFBIG, reported as a full disk, instead of ending
+    // the program by its signal halfway through a file.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // A site takes every file named; the other outputs take one.
+    if (mode == viewer::Mode::site) {
+        return viewer::run_site(line.name_words, diagnostics,
+                                {*line.out, line.html, line.images, line.page.value_or(1),
+                                 line.every_page, line.vga, line.font, line.codepage},
+                                isatty(STDERR_FILENO) == 1);
+    }
     std::string tail = viewer::command_tail(line.name_words);
     if (const auto files = several_files(line, stream)) {
         tail = files->front();
@@ -93,15 +103,6 @@ viewer::Result<viewer::Done, viewer::Complaint> run_without_pages(const viewer::
                                      console::cp437_from_utf8(tail) + ".\n",
                                  viewer::exit_viewed),
             diagnostics);
-    }
-    // A size limit makes a write fail with EFBIG, reported as a full disk, instead of ending
-    // the program by its signal halfway through a file.
-    std::signal(SIGXFSZ, SIG_IGN);
-    if (mode == viewer::Mode::site) {
-        return viewer::run_site(line.name_words, diagnostics,
-                                {*line.out, line.html, line.images, line.page.value_or(1),
-                                 line.every_page, line.vga, line.font, line.codepage},
-                                isatty(STDERR_FILENO) == 1);
     }
     if (mode == viewer::Mode::image) {
         return viewer::run_png(tail, diagnostics,

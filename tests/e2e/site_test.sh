@@ -82,8 +82,9 @@ ctview --png --page all --out bilder --font archiv/font.bin archiv/Lang.Txt arch
 (cd archiv && ctview --png ../seite3.png --page 3 --font font.bin Lang.Txt) || e2e_fail "--page 3 failed"
 cmp -s seite3.png bilder/Lang.txt-3.png || e2e_fail "page 3 in the folder is not --page 3"
 
-# The progress line on a terminal, cleared at the end; none into a file.
-[[ $(tr -d -c '\r' <stderr.txt | wc -c) == 0 ]] || e2e_fail "progress written into a file"
+# Of files that all exist a site says nothing: no progress into a file, no word of taking
+# only the first file.
+[[ ! -s stderr.txt ]] || e2e_fail "a site of files that all exist wrote '$(cat stderr.txt)'"
 e2e_start_shell
 e2e_tmux pipe-pane -t "$E2E_TARGET" "cat >>'$E2E_WORK/pane.bytes'"
 e2e_type "clear; '$E2E_BUILD/ctview' --html --out fortschritt archiv/BRIEF.TXT archiv/Lang.Txt; echo \"exit=\$?\""
