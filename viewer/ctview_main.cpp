@@ -95,7 +95,8 @@ viewer::Result<viewer::Done, viewer::Complaint> run_without_pages(const viewer::
                                 isatty(STDERR_FILENO) == 1);
     }
     std::string tail = viewer::command_tail(line.name_words);
-    if (const auto files = several_files(line, stream)) {
+    // A site takes every file named.
+    if (const auto files = mode == viewer::Mode::site ? std::nullopt : several_files(line, stream)) {
         tail = files->front();
         viewer::write_complaint(
             viewer::complaint_of("ctview: " + std::to_string(files->size()) +

@@ -163,7 +163,10 @@ Result<Done> write_index(const std::vector<SiteFile>& files, const SiteRequest& 
 
 std::vector<std::string> site_names(const std::vector<std::string>& words) {
     const std::string tail = command_tail(words);
-    if (words.size() <= 1 || find_file(file_name_from_tail(tail))) return {tail};
+    if (auto files = files_named_one_by_one(tail, words)) return *std::move(files);
+    // Where some word names no file, each still stands for itself, so that the site holds
+    // the others and reports that one; only a tail that names a file as a whole is one.
+    if (words.size() < 2 || find_file(file_name_from_tail(tail))) return {tail};
     return words;
 }
 

@@ -77,6 +77,7 @@ PY
 # --png alone: images, no pages and no index; --page all: every page of each file.
 ctview --png --page all --out bilder --font archiv/font.bin archiv/Lang.Txt archiv/BRIEF.TXT 2>stderr.txt ||
     e2e_fail "--png --page all --out failed: $(cat stderr.txt)"
+[[ -s stderr.txt ]] && e2e_fail "a site of two files says: $(cat stderr.txt)"
 [[ $(ls bilder | tr '\n' ' ') == "BRIEF.txt-1.png Lang.txt-1.png Lang.txt-2.png Lang.txt-3.png " ]] ||
     e2e_fail "--page all into the folder wrote $(ls bilder | tr '\n' ' ')"
 (cd archiv && ctview --png ../seite3.png --page 3 --font font.bin Lang.Txt) || e2e_fail "--page 3 failed"
