@@ -3,7 +3,7 @@
 // each screen into the terminal's bytes, in a window of 20 to 26 rows and 80 or 100 columns
 // chosen by the input's size, so moves by a few rows and the status row are presented too;
 // then renders the file as text for other programs, each line into a buffer of exactly the
-// size the rendition promises. The loader's fast reservation must agree with the grammar's.
+// size the rendition promises. The loader's fast scans must agree with the grammar's.
 // Last, it searches the file for a text made of its own first bytes.
 #include <algorithm>
 #include <array>
@@ -17,6 +17,7 @@
 #include "console/model_console.h"
 #include "console/presenter.h"
 #include "viewer/colour_slots.h"
+#include "viewer/file/distinct_definitions.h"
 #include "viewer/file/loader.h"
 #include "viewer/grammar/colour_codes.h"
 #include "viewer/page_search.h"
@@ -138,15 +139,21 @@ void cut_in_pieces_alike(const std::string& bytes, const viewer::LineStore& whol
 }
 
 // The loader reserves, reading its blocks, what the grammar's reservation scan of each
-// line names.
-void reserved_as_the_grammar_reads(const viewer::LineStore& lines,
-                                   const viewer::SlotTable& slots) {
+// line names, and lists the definitions that the grammar's definition list finds.
+void read_as_the_grammar_reads(const viewer::LineStore& lines, const viewer::SlotTable& slots) {
     std::array<bool, viewer::slot_count + 1> named{};
+    viewer::DistinctDefinitions definitions;
     for (viewer::LineNumber i = 1; i <= lines.count(); ++i) {
         viewer::scan_reservations(lines.line(i), [&](int attribute) { named[attribute] = true; });
+        viewer::collect_definitions(lines.line(i), definitions);
     }
     for (int slot = 1; slot <= viewer::slot_count; ++slot) {
         if (named[slot] != (slots.entry(slot) == viewer::reserved_mark)) __builtin_trap();
+    }
+    const auto& loaded = lines.definitions();
+    if (loaded.size() != definitions.size()) __builtin_trap();
+    for (std::size_t i = 0; i < definitions.size(); ++i) {
+        if (loaded[i].view() != definitions[i].view()) __builtin_trap();
     }
 }
 
@@ -203,7 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool stopped = !viewer::load_bytes(bytes, "fuzz", lines, slots);
     cut_in_pieces_alike(bytes, lines, slots, stopped);
     if (stopped) return 0;
-    reserved_as_the_grammar_reads(lines, slots);
+    read_as_the_grammar_reads(lines, slots);
     definitions_as_the_grammar_reads(lines);
 
     const viewer::SavedPalette saved = viewer::save_palette(console);
