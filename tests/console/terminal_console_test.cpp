@@ -170,5 +170,27 @@ TEST(KeyFlood, KeysQueuedAtOnceAreAllActedOnAndDrawnOnce) {
     }
 }
 
+// A long task looks for Esc and Ctrl-C among what was typed; the keys before and after
+// them wait for the viewer, in order. A limited wait ends empty when nothing comes.
+TEST(Tasks, TheStopIsTakenAndTheOtherKeysWait) {
+    Pty pty;
+    if (!pty.opened()) GTEST_SKIP() << "no pseudo-terminal";
+    TerminalConsole console(pty.files(), ColourMode::indexed256);
+    console.start_full_screen();
+    console.begin_task();
+    EXPECT_FALSE(console.task_stopped());
+    pty.type("j\x03k");
+    EXPECT_TRUE(console.task_stopped());
+    EXPECT_FALSE(console.task_stopped());
+    console.end_task();
+    // Limited waits, so that a test that fails does not hang.
+    EXPECT_EQ(console.wait_key_for(std::chrono::seconds(5)), "j");
+    EXPECT_EQ(console.wait_key_for(std::chrono::seconds(5)), "k");
+    EXPECT_EQ(console.wait_key_for(std::chrono::milliseconds(20)), "");
+    pty.type("x");
+    EXPECT_EQ(console.wait_key_for(std::chrono::seconds(5)), "x");
+    console.close();
+}
+
 }  // namespace
 }  // namespace console
