@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "viewer/file/loader.h"
+
 namespace viewer {
 namespace {
 
@@ -58,6 +65,40 @@ TEST(LineStore, KeepsTheDistinctDefinitionTextsInOrder) {
         texts.emplace_back(definition.view());
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"123456789", "1", "12", "1234\xA2" "5678", ""}));
+}
+
+// A file cut in pieces keeps each piece's index: every line is found through the piece
+// that holds it, however the pieces and the blocks of 4096 lines fall.
+TEST(LineStore, FindsEachLineInThePieceThatHoldsIt) {
+    std::vector<std::string> texts;
+    std::string bytes;
+    for (int i = 0; i < 30000; ++i) {
+        std::string line = std::to_string(i) + std::string(static_cast<std::size_t>(i % 97), 'x');
+        if (i % 1234 == 5) line += "\xA1" "3";
+        bytes += line + "\r\n";
+        texts.push_back(line);
+    }
+    for (const std::size_t pieces : {1, 7, 40}) {
+        LineStore store;
+        SlotTable slots;
+        ASSERT_TRUE(load_bytes(bytes, "t.txt", store, slots, pieces));
+        ASSERT_EQ(store.count(), 30000);
+        for (LineNumber i = 1; i <= store.count(); ++i) {
+            ASSERT_EQ(store.line(i), texts[static_cast<std::size_t>(i - 1)])
+                << "line " << i << ", " << pieces << " pieces";
+        }
+        for (const auto& [first, end] : {std::pair<LineNumber, LineNumber>{1, 30001}, {4090, 8200},
+                                        {-5, 3}, {29999, 40000}, {12, 12}}) {
+            LineNumber expected = std::max<LineNumber>(first, 1);
+            store.visit_lines(first, end, [&](LineNumber i, std::string_view line, bool marked) {
+                EXPECT_EQ(i, expected++);
+                EXPECT_EQ(line, store.line(i));
+                EXPECT_EQ(marked, store.is_marked(i));
+            });
+            EXPECT_EQ(expected, std::max<LineNumber>(std::min<LineNumber>(end, 30001), std::max<LineNumber>(first, 1)))
+                << first << ".." << end << ", " << pieces << " pieces";
+        }
+    }
 }
 
 }  // namespace

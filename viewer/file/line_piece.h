@@ -30,6 +30,14 @@ public:
         ++count_;
     }
     std::size_t count() const { return count_; }
+    // Where line j (from 0) of the piece starts in the arena, and its length.
+    std::size_t offset_of(std::size_t j) const {
+        // 4096 lines span far less than 4 GiB: the low bits tell the distance from the
+        // checkpoint before them.
+        const std::uint64_t checkpoint = checkpoints_[j / lines_per_index_block];
+        return checkpoint + (starts_.data()[j] - static_cast<std::uint32_t>(checkpoint));
+    }
+    std::size_t length_of(std::size_t j) const { return lengths_.data()[j]; }
     DistinctDefinitions& definitions() { return definitions_; }
 
 private:

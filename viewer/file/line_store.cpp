@@ -36,34 +36,29 @@ LineStore LineStore::from_lines(const std::vector<std::string>& lines) {
 void LineStore::join(std::vector<LinePiece>& pieces) {
     std::size_t total = 0;
     for (const LinePiece& piece : pieces) total += piece.count();
-    starts_.grow(total + 1, 0, true);
-    lengths_.grow(total + 1, 0, true);
-    block_starts_.assign((total + lines_per_index_block - 1) / lines_per_index_block, 0);
     marked_ = MarkedLines(total);
     DistinctDefinitions definitions;
-
+    pieces_.clear();
+    piece_firsts_.clear();
+    block_pieces_.assign((total + lines_per_index_block - 1) / lines_per_index_block, 0);
     std::size_t first = 0;
     for (LinePiece& piece : pieces) {
         const std::size_t count = piece.count();
-        if (count > 0) {
-            std::memcpy(starts_.data() + first, piece.starts_.data(), count * sizeof(std::uint32_t));
-            std::memcpy(lengths_.data() + first, piece.lengths_.data(), count * sizeof(std::uint16_t));
-        }
-        // The index blocks of the store that begin in this piece.
+        if (count == 0) continue;
+        // The blocks of the store that begin in this piece.
         for (std::size_t block = (first + lines_per_index_block - 1) / lines_per_index_block;
              block * lines_per_index_block < first + count; ++block) {
-            const std::size_t k = block * lines_per_index_block - first;
-            const std::uint64_t checkpoint = piece.checkpoints_[k / lines_per_index_block];
-            block_starts_[block] =
-                checkpoint + (piece.starts_.data()[k] - static_cast<std::uint32_t>(checkpoint));
+            block_pieces_[block] = static_cast<std::uint32_t>(pieces_.size());
         }
         marked_.place(piece.marked_, count, first);
         for (std::size_t i = 0; i < piece.definitions_.size(); ++i) {
             definitions.add(piece.definitions_[i].view());
         }
+        piece_firsts_.push_back(first);
+        pieces_.push_back(std::exchange(piece, LinePiece()));
         first += count;
-        piece = LinePiece();
     }
+    piece_firsts_.push_back(total);
     marked_.summarize();
     count_ = total;
     definitions_.assign(definitions.size(), {});

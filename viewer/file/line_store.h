@@ -1,9 +1,12 @@
 // The line store: every line of the loaded file, numbered from 1, without its line end.
 // Lines live in one arena (the file's own bytes); a number past the last line reads as an
-// empty line. Lines that hold a marker byte (0xA1 or 0xA2) are indexed, so the renderer can
+// empty line. The index of the lines is that of the pieces the file was cut in, kept as
+// they were made: a large file's index is hundreds of megabytes, and copying it into one
+// would hold up the first page. Lines that hold a marker byte (0xA1 or 0xA2) are indexed, so the renderer can
 // find the nearest coded line above the top line without looking at the plain ones.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,7 +14,6 @@
 #include <vector>
 
 #include "viewer/file/distinct_definitions.h"
-#include "viewer/file/index_memory.h"
 #include "viewer/file/line_arena.h"
 #include "viewer/file/line_piece.h"
 #include "viewer/file/marked_lines.h"
@@ -31,8 +33,8 @@ public:
     // Builds a store that holds exactly these lines.
     static LineStore from_lines(const std::vector<std::string>& lines);
 
-    // Takes the lines of the pieces, in order, and releases each one as it is taken; lines
-    // of a piece lie in the arena, after those of the pieces before it.
+    // Takes the lines of the pieces, in order, which are left empty; lines of a piece lie
+    // in the arena, after those of the pieces before it.
     void join(std::vector<LinePiece>& pieces);
 
     LineNumber count() const { return static_cast<LineNumber>(count_); }
@@ -41,10 +43,34 @@ public:
     std::string_view line(LineNumber i) const {
         if (i < 1 || i > count()) return {};
         const auto k = static_cast<std::size_t>(i - 1);
-        // A block spans far less than 4 GiB, so the low bits tell the distance from its start.
-        const std::uint64_t block_start = block_starts_[k / lines_per_index_block];
-        const std::uint32_t distance = starts_.data()[k] - static_cast<std::uint32_t>(block_start);
-        return {arena_.data() + block_start + distance, lengths_.data()[k]};
+        // The piece that holds the block's first line, or one of the next few.
+        std::size_t p = block_pieces_[k / lines_per_index_block];
+        while (k >= piece_firsts_[p + 1]) ++p;
+        const LinePiece& piece = pieces_[p];
+        const std::size_t j = k - piece_firsts_[p];
+        return {arena_.data() + piece.offset_of(j), piece.length_of(j)};
+    }
+    // Calls visit(i, line(i), is_marked(i)) for the lines i of [first, end) that exist, in
+    // order; quicker than asking for each, as the rendition of a whole file does.
+    template <class Visit>
+    void visit_lines(LineNumber first, LineNumber end, Visit&& visit) const {
+        first = std::max<LineNumber>(first, 1);
+        end = std::min<LineNumber>(end, count() + 1);
+        if (first >= end) return;
+        auto k = static_cast<std::size_t>(first - 1);
+        const auto stop = static_cast<std::size_t>(end - 1);
+        std::size_t p = block_pieces_[k / lines_per_index_block];
+        while (k < stop) {
+            while (k >= piece_firsts_[p + 1]) ++p;
+            const LinePiece& piece = pieces_[p];
+            const std::size_t piece_stop = std::min(stop, piece_firsts_[p + 1]);
+            for (; k < piece_stop; ++k) {
+                const std::size_t j = k - piece_firsts_[p];
+                visit(static_cast<LineNumber>(k + 1),
+                      std::string_view(arena_.data() + piece.offset_of(j), piece.length_of(j)),
+                      marked_.is_set(k));
+            }
+        }
     }
     // Whether line i holds a marker byte; false past the last line.
     bool is_marked(LineNumber i) const {
@@ -62,9 +88,11 @@ public:
 private:
     LineArena arena_;
     std::size_t count_ = 0;
-    std::vector<std::uint64_t> block_starts_;  // the full offset of every 4096th line
-    UnsetArray<std::uint32_t> starts_;
-    UnsetArray<std::uint16_t> lengths_;
+    std::vector<LinePiece> pieces_;
+    // The index of each piece's first line, and the count of all lines after the last.
+    std::vector<std::size_t> piece_firsts_;
+    // The piece that holds line 4096 k + 1, for every k.
+    std::vector<std::uint32_t> block_pieces_;
     MarkedLines marked_;
     std::vector<DefinitionText> definitions_;
 };

@@ -112,11 +112,11 @@ bool render_in_ranges(const LineStore& lines, const SlotTable& slots, const Styl
         ranges.size(), layout.pieces, 2 * layout.range_bytes + Rendition::bound(longest_line),
         sink, [&](std::size_t w, RangeOutput& output) {
             Rendition rendition(slots, style, lines.arena(), openings[w]);
-            for (LineNumber i = ranges[w].first; i < ranges[w].end; ++i) {
-                const std::string_view line = lines.line(i);
-                char* const room = output.room_for(Rendition::bound(line.size()));
-                output.end_at(rendition.render_line(i, line, room, lines.is_marked(i)));
-            }
+            lines.visit_lines(ranges[w].first, ranges[w].end,
+                              [&](LineNumber i, std::string_view line, bool marked) {
+                                  char* const room = output.room_for(Rendition::bound(line.size()));
+                                  output.end_at(rendition.render_line(i, line, room, marked));
+                              });
         });
 }
 
