@@ -142,10 +142,12 @@ foreach(program IN LISTS programs)
   run("@CMAKE_STRIP@" --remove-section=.comment --remove-section=.note --strip-unneeded "${program}")
 endforeach()
 
-# holds_word(FILE WORD RESULT): whether one of FILE's strings holds WORD as a word of its own.
+# holds_word(FILE WORD RESULT): whether one of FILE's strings holds WORD as a word of its own,
+# as lintian's spelling check cuts words: between blanks, a parenthesis or a closing
+# punctuation mark set aside (so "Optio5" is no "Optio").
 function(holds_word file word result)
   file(STRINGS "${file}" found LENGTH_MINIMUM 4 LIMIT_COUNT 1
-       REGEX "(^|[^A-Za-z])${word}([^A-Za-z]|$)")
+       REGEX "(^|[ \t(])${word}[).,;:?!]*([ \t]|$)")
   if(found)
     set(${result} TRUE PARENT_SCOPE)
   else()
