@@ -182,6 +182,18 @@ TEST(HtmlDocument, StandsAloneWithAClassPerColourInUse) {
     }
 }
 
+// A large file is read for its colours on several threads, each a range of its lines: a
+// code is found wherever it stands.
+TEST(HtmlDocument, TheColoursInUseOfALargeFile) {
+    std::vector<std::string> text(60000, std::string(70, 'w'));
+    text[123] += "\xA2" "255128000";
+    text[31000] += "\xA2" "000000009";  // no slot: no colour
+    text.back() += "\xA1" "3";
+    const SlotTable slots = slots_of({{1, "255128000"}});
+    const std::bitset<attribute_count> in_use = colours_in_use(LineStore::from_lines(text), slots);
+    EXPECT_EQ(in_use, std::bitset<attribute_count>((1u << 15) | (1u << 3) | (1u << 1)));
+}
+
 TEST(HtmlDocument, StopsWhenTheSinkDoes) {
     const LineStore lines = LineStore::from_lines({"a", "b"});
     std::size_t pieces = 0;

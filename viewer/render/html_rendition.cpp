@@ -3,10 +3,13 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "charset/glyph_table.h"
 #include "console/cp437.h"
 #include "viewer/grammar/colour_codes.h"
+#include "viewer/parallel/parallel_pieces.h"
+#include "viewer/slots/slot_index.h"
 #include "viewer/render/data_url.h"
 #include "viewer/render/web_font.h"
 
@@ -152,16 +155,27 @@ char* HtmlStyle::end_line(bool shown, int, char* out) const {
 }
 
 std::bitset<attribute_count> colours_in_use(const LineStore& lines, const SlotTable& slots) {
+    // A file dense with codes has millions of them: its ranges are read on every thread.
+    const RenditionLayout layout = rendition_layout(lines.arena().size());
+    const std::vector<LineRange> ranges = byte_ranges(lines, layout.range_bytes);
+    std::vector<std::bitset<attribute_count>> found(ranges.size());
+    const SlotIndex index(slots);
+    run_shared(ranges.size(), layout.pieces, [&](std::size_t w) {
+        // Gathered apart from the others' and stored once: neighbours share a cache line.
+        std::bitset<attribute_count> here;
+        for (LineNumber i = lines.last_marked_line_before(ranges[w].end); i >= ranges[w].first;
+             i = lines.last_marked_line_before(i)) {
+            scan_codes(lines.line(i), [](std::string_view) {}, [&](const ColourCode& code) {
+                if (auto colour = selected_attribute(code, index)) {
+                    here.set(static_cast<std::size_t>(*colour));
+                }
+            });
+        }
+        found[w] = here;
+    });
     std::bitset<attribute_count> in_use;
     in_use.set(first_colour);
-    for (LineNumber i = lines.last_marked_line_before(lines.count() + 1); i > 0;
-         i = lines.last_marked_line_before(i)) {
-        scan_codes(lines.line(i), [](std::string_view) {}, [&](const ColourCode& code) {
-            if (auto colour = selected_attribute(code, slots)) {
-                in_use.set(static_cast<std::size_t>(*colour));
-            }
-        });
-    }
+    for (const auto& range_colours : found) in_use |= range_colours;
     return in_use;
 }
 
