@@ -4,11 +4,14 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <utility>
+
+#include "viewer/parallel/parallel_pieces.h"
 
 namespace viewer {
 
@@ -33,6 +36,10 @@ static_assert(std::atomic<std::uintptr_t>::is_always_lock_free,
               "the handler must read the ranges without a lock");
 
 constinit BusGuard bus_guard;
+
+// Below this much of a mapping per thread, letting its pages go on threads of their own
+// costs more than it saves.
+constexpr std::size_t least_release_bytes = std::size_t{32} << 20;
 
 bool is_guarded(std::uintptr_t address) {
     for (const GuardedRange& range : bus_guard.ranges) {
@@ -115,6 +122,21 @@ void unguard(const char* data) {
     }
 }
 
+// Unmapping a large file takes the system a while for every page it shows, on one core:
+// the pages are first let go on several threads at once, each a share of them. Only
+// advice: the bytes stay in the file's cache, and what is left goes with the mapping.
+void release_pages(const char* data, std::size_t size) {
+    const std::size_t page_size = bus_guard.page_size.load(std::memory_order_relaxed);
+    const std::size_t count = piece_count(size, least_release_bytes);
+    if (count < 2 || page_size == 0) return;
+    const std::size_t share = (size / count + page_size - 1) / page_size * page_size;
+    run_pieces(count, [&](std::size_t piece) {
+        const std::size_t begin = piece * share;
+        if (begin >= size) return;
+        (void)madvise(const_cast<char*>(data) + begin, std::min(share, size - begin), MADV_DONTNEED);
+    });
+}
+
 }  // namespace
 
 MappedFile::MappedFile(MappedFile&& other) noexcept
@@ -134,6 +156,7 @@ MappedFile::~MappedFile() { unmap(); }
 void MappedFile::unmap() {
     if (!data_) return;
     unguard(data_);
+    release_pages(data_, size_);
     munmap(const_cast<char*>(data_), size_);
     data_ = nullptr;
     size_ = 0;
