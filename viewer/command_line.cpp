@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
 
 #include "viewer/file/stream_names.h"
 
@@ -45,6 +46,15 @@ Result<Done, Complaint> set_png(CommandLine& line, std::string_view value) {
     return take_file_name(line.png, value, "--png");
 }
 
+// The value as a decimal number from `least` to `most`, all of it digits; none otherwise.
+std::optional<long long> whole_number(std::string_view value, long long least, long long most) {
+    long long number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (error != std::errc() || end != value.data() + value.size()) return std::nullopt;
+    if (number < least || number > most) return std::nullopt;
+    return number;
+}
+
 // The most pages asked for: far more than any file has, and no overflow in counting them.
 constexpr long long most_pages = 1'000'000'000'000LL;
 
@@ -53,13 +63,9 @@ Result<Done, Complaint> set_page(CommandLine& line, std::string_view value) {
         line.every_page = true;
         return Done{};
     }
-    long long page = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), page);
-    if (error != std::errc() || end != value.data() + value.size() || page < 1 ||
-        page > most_pages) {
-        return refused("die Option --page braucht eine Seitenzahl ab 1 oder all");
-    }
-    line.page = page;
+    const auto page = whole_number(value, 1, most_pages);
+    if (!page) return refused("die Option --page braucht eine Seitenzahl ab 1 oder all");
+    line.page = *page;
     return Done{};
 }
 
@@ -76,14 +82,12 @@ Result<Done, Complaint> set_vga(CommandLine& line, std::string_view) {
 constexpr int largest_code_page = 65535;
 
 Result<Done, Complaint> set_codepage(CommandLine& line, std::string_view value) {
-    int number = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-    if (error != std::errc() || end != value.data() + value.size() || number < 1 ||
-        number > largest_code_page) {
+    const auto number = whole_number(value, 1, largest_code_page);
+    if (!number) {
         return refused("die Option --codepage braucht eine Codepage-Nummer von 1 bis " +
                        std::to_string(largest_code_page));
     }
-    line.codepage = number;
+    line.codepage = static_cast<int>(*number);
     return Done{};
 }
 

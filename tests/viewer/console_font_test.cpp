@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,50 +14,19 @@
 
 #include "console/text_screen.h"
 #include "console/video_palette.h"
+#include "tests/fonts/font_files.h"
 #include "viewer/render/png_rendition.h"
 
 namespace viewer {
 namespace {
 
-// A font whose glyphs all differ, made up here; 0x00 and 0x20 are both blank.
-std::string bitmap() {
-    std::string bytes(4096, '\0');
-    for (int b = 1; b < 256; ++b) {
-        if (b == 0x20) continue;
-        for (int r = 0; r < 16; ++r) bytes[16 * b + r] = static_cast<char>(b * 7 + r * 13 + (r << 4));
-    }
-    return bytes;
-}
+using fonts::testing::gzip;
+using fonts::testing::psf1;
 
-std::string pixel_array(const std::string& bitmap) {
-    std::string bytes(32768, '\0');
-    for (int c = 0; c < 256; ++c) {
-        for (int x = 0; x < 8; ++x) {
-            for (int r = 0; r < 16; ++r) {
-                bytes[128 * c + 16 * x + r] = (bitmap[16 * c + r] >> (7 - x)) & 1;
-            }
-        }
-    }
-    return bytes;
-}
+// A font whose glyphs all differ; 0x00 and 0x20 are both blank.
+std::string bitmap() { return fonts::testing::varied_bitmap(); }
 
-std::string psf1(const std::string& glyphs, std::uint8_t mode = 0, std::uint8_t height = 16) {
-    return std::string("\x36\x04", 2) + static_cast<char>(mode) + static_cast<char>(height) + glyphs;
-}
-
-std::string gzip(const std::string& bytes) {
-    z_stream stream{};
-    EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    std::string out(deflateBound(&stream, bytes.size()) + 64, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
+std::string pixel_array(const std::string& bitmap) { return fonts::testing::pixel_array_of(bitmap); }
 
 class FontFiles : public ::testing::Test {
 protected:
