@@ -35,17 +35,20 @@ TEST(ByteRanges, SideBySideEachLineWhereItStarts) {
     const char* const base = lines.line(1).data();
     for (const std::size_t range_bytes : {std::size_t{1}, std::size_t{13}, std::size_t{4096},
                                           std::size_t{1} << 30}) {
-        const std::vector<LineRange> ranges = byte_ranges(lines, range_bytes);
-        ASSERT_FALSE(ranges.empty());
-        EXPECT_EQ(ranges.front().first, 1);
-        EXPECT_EQ(ranges.back().end, lines.count() + 1);
-        for (std::size_t w = 0; w < ranges.size(); ++w) {
-            if (w > 0) {
-                EXPECT_EQ(ranges[w].first, ranges[w - 1].end);
-            }
-            for (LineNumber i = ranges[w].first; i < ranges[w].end; ++i) {
-                EXPECT_EQ(static_cast<std::size_t>(lines.line(i).data() - base) / range_bytes, w)
-                    << "line " << i << ", ranges of " << range_bytes;
+        for (const std::size_t threads : {std::size_t{1}, std::size_t{3}}) {
+            const std::vector<LineRange> ranges = byte_ranges(lines, range_bytes, threads);
+            ASSERT_FALSE(ranges.empty());
+            EXPECT_EQ(ranges.front().first, 1);
+            EXPECT_EQ(ranges.back().end, lines.count() + 1);
+            for (std::size_t w = 0; w < ranges.size(); ++w) {
+                if (w > 0) {
+                    EXPECT_EQ(ranges[w].first, ranges[w - 1].end);
+                }
+                for (LineNumber i = ranges[w].first; i < ranges[w].end; ++i) {
+                    EXPECT_EQ(static_cast<std::size_t>(lines.line(i).data() - base) / range_bytes, w)
+                        << "line " << i << ", ranges of " << range_bytes << ", " << threads
+                        << " threads";
+                }
             }
         }
     }

@@ -157,7 +157,7 @@ char* HtmlStyle::end_line(bool shown, int, char* out) const {
 std::bitset<attribute_count> colours_in_use(const LineStore& lines, const SlotTable& slots) {
     // A file dense with codes has millions of them: its ranges are read on every thread.
     const RenditionLayout layout = rendition_layout(lines.arena().size());
-    const std::vector<LineRange> ranges = byte_ranges(lines, layout.range_bytes);
+    const std::vector<LineRange> ranges = byte_ranges(lines, layout.range_bytes, layout.pieces);
     std::vector<std::bitset<attribute_count>> found(ranges.size());
     const SlotIndex index(slots);
     run_shared(ranges.size(), layout.pieces, [&](std::size_t w) {

@@ -198,18 +198,19 @@ RenditionLayout rendition_layout(std::size_t bytes) {
     return {pieces, pieces > 1 ? parallel_range : single_range};
 }
 
-std::vector<LineRange> byte_ranges(const LineStore& lines, std::size_t range_bytes) {
+std::vector<LineRange> byte_ranges(const LineStore& lines, std::size_t range_bytes,
+                                   std::size_t threads) {
     if (lines.count() == 0) return {};
     const std::string_view last = lines.line(lines.count());
     const std::size_t span = static_cast<std::size_t>(last.data() - lines.line(1).data()) + last.size();
     std::vector<LineRange> ranges(span / range_bytes + 1);
-    LineNumber first = 1;
-    for (std::size_t w = 0; w < ranges.size(); ++w) {
-        const LineNumber end = w + 1 < ranges.size() ? first_line_from(lines, (w + 1) * range_bytes)
-                                                     : lines.count() + 1;
-        ranges[w] = {first, end};
-        first = end;
-    }
+    // Thousands of searches through millions of lines: alone they held up every thread
+    // waiting to render.
+    run_shared(ranges.size(), threads, [&](std::size_t w) {
+        ranges[w].end = w + 1 < ranges.size() ? first_line_from(lines, (w + 1) * range_bytes)
+                                              : lines.count() + 1;
+    });
+    for (std::size_t w = 1; w < ranges.size(); ++w) ranges[w].first = ranges[w - 1].end;
     return ranges;
 }
 

@@ -37,8 +37,9 @@ struct LineRange {
 
 // Lines 1..n of `lines` in ranges: range w holds the lines that start in bytes [w, w + 1)
 // times `range_bytes` of the span from the first line's start to the last line's end. A
-// range may hold no line.
-std::vector<LineRange> byte_ranges(const LineStore& lines, std::size_t range_bytes);
+// range may hold no line. Found on `threads` threads.
+std::vector<LineRange> byte_ranges(const LineStore& lines, std::size_t range_bytes,
+                                   std::size_t threads = 1);
 
 // The colour in force where each of `ranges` (in file order, side by side) begins, as the
 // renditions carry it from line to line: the colour left by the last code that selects
@@ -52,8 +53,12 @@ using RenditionSink = std::function<bool(std::string_view piece)>;
 
 // The rendition of one range, in room lent from one block for all ranges: fresh memory
 // costs a fault per page, slow enough here, and mapping more of it while other threads
-// fault theirs in holds them all up. A range that needs more gets memory of its own.
-class RangeOutput {
+// fault theirs in holds them all up. A range that needs more gets memory of its own. Each
+// output has a cache line to itself: its end moves with every line rendered, and outputs
+// side by side on one line, each in a thread of its own, made every thread wait for the
+// line at every step.
+inline constexpr std::size_t cache_line = 64;
+class alignas(cache_line) RangeOutput {
 public:
     RangeOutput(char* room, std::size_t capacity) : data_(room), capacity_(capacity) {}
 
@@ -106,7 +111,7 @@ template <class Style>
 bool render_in_ranges(const LineStore& lines, const SlotTable& slots, const Style& style,
                        const RenditionSink& sink, RenditionLayout layout) {
     using Rendition = ColourRendition<Style>;
-    const std::vector<LineRange> ranges = byte_ranges(lines, layout.range_bytes);
+    const std::vector<LineRange> ranges = byte_ranges(lines, layout.range_bytes, layout.pieces);
     const std::vector<int> openings = opening_colours(lines, slots, ranges, layout.pieces);
     return render_ranges(
         ranges.size(), layout.pieces, 2 * layout.range_bytes + Rendition::bound(longest_line),
