@@ -284,22 +284,26 @@ TEST(Loader, ListsTheDefinitionsAsTheGrammarReadsThem) {
         {"a line feed alone is a character", "\xA2" "ab\ncd\r\n", {"ab\ncd"}},
         {"on Unix the line feed ends it", "\xA2" "ab\ncd\n", {"ab"}},
         {"cut short by the end of data", "\xA2" "12\x1A" "345\r\n", {"12"}},
+        {"cut short at its last digit", "\xA2" "12345678\r\n\xA2" "87654321\x1A", {"12345678", "87654321"}},
         {"after an attribute code too", "\xA1\xA2" "5\r\n", {"5"}},
     };
     for (const auto& c : cases) {
-        for (std::size_t shift = 0; shift < 70; ++shift) {
-            const std::string bytes = std::string(shift, 'p') +
-                                      (c.bytes.find('\r') == std::string::npos ? "\n" : "\r\n") +
-                                      c.bytes;
-            LineStore store;
-            SlotTable slots;
-            ASSERT_TRUE(load_bytes(bytes, "t.txt", store, slots)) << c.what;
-            DistinctDefinitions named;
-            for (LineNumber i = 1; i <= store.count(); ++i) collect_definitions(store.line(i), named);
-            std::vector<std::string> grammar;
-            for (std::size_t i = 0; i < named.size(); ++i) grammar.emplace_back(named[i].view());
-            EXPECT_EQ(definitions_of(store), c.texts) << c.what << ", shift " << shift;
-            EXPECT_EQ(grammar, c.texts) << c.what << ", shift " << shift;
+        const std::string line_end = c.bytes.find('\r') == std::string::npos ? "\n" : "\r\n";
+        // With bytes after the last definition, and without: a definition is read in one
+        // look where sixteen bytes follow its marker.
+        for (const std::string& after : {std::string(), line_end + std::string(20, 'z')}) {
+            for (std::size_t shift = 0; shift < 70; ++shift) {
+                const std::string bytes = std::string(shift, 'p') + line_end + c.bytes + after;
+                LineStore store;
+                SlotTable slots;
+                ASSERT_TRUE(load_bytes(bytes, "t.txt", store, slots)) << c.what;
+                DistinctDefinitions named;
+                for (LineNumber i = 1; i <= store.count(); ++i) collect_definitions(store.line(i), named);
+                std::vector<std::string> grammar;
+                for (std::size_t i = 0; i < named.size(); ++i) grammar.emplace_back(named[i].view());
+                EXPECT_EQ(definitions_of(store), c.texts) << c.what << ", shift " << shift;
+                EXPECT_EQ(grammar, c.texts) << c.what << ", shift " << shift;
+            }
         }
     }
 }

@@ -9,6 +9,7 @@
 namespace viewer {
 
 void IndexBlockFree::operator()(char* block) const {
+    if (lent) return;
     if (size >= huge_page) {
         munmap(block, size);
     } else {

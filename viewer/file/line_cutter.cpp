@@ -22,11 +22,12 @@ std::uint64_t bits_of_byte(const char* at, unsigned char byte) {
 
 constexpr auto attribute_byte = static_cast<unsigned char>(attribute_marker);
 constexpr auto definition_byte = static_cast<unsigned char>(definition_marker);
+constexpr auto end_of_data_byte = static_cast<unsigned char>(end_of_data);
 
 // The markers and the end of data, which are rare: a block without them is cut faster.
 std::uint64_t rare_bits(const char* at) {
     return block_bits(at, [](Bytes16 bytes) {
-        return (bytes == attribute_byte) | (bytes == definition_byte) | (bytes == 0x1A);
+        return (bytes == attribute_byte) | (bytes == definition_byte) | (bytes == end_of_data_byte);
     });
 }
 
@@ -41,9 +42,9 @@ ReservedAttributes reserved_bit(int attribute) {
 
 class PieceCutter {
 public:
-    PieceCutter(std::string_view all, PieceBounds bounds, LineEndRule rule)
+    PieceCutter(std::string_view all, PieceBounds bounds, LineEndRule rule, LineRoom room)
         : data_(all.data()), end_(bounds.end), start_(bounds.begin), rule_(rule) {
-        cut_.lines = LinePiece((bounds.end - bounds.begin) / shortest_typical_line + 1);
+        cut_.lines = LinePiece(expected_lines(bounds), room);
     }
 
     PieceCut run(std::size_t index, PieceStops& stops) {
@@ -85,7 +86,7 @@ private:
         bool data_ends = false;
         if (const std::uint64_t rare = rare_bits(block) & valid; rare != 0) {
             std::uint64_t in_data = rare;
-            if (const std::uint64_t eod = bits_of_byte(block, 0x1A) & valid; eod != 0) {
+            if (const std::uint64_t eod = bits_of_byte(block, end_of_data_byte) & valid; eod != 0) {
                 const auto first = static_cast<std::size_t>(std::countr_zero(eod));
                 ends &= bits_below(first);
                 in_data &= bits_below(first);
@@ -98,18 +99,7 @@ private:
             collect_definitions_of(at, in_data & ~attributes, limit);
         }
 
-        for (; ends != 0; ends &= ends - 1) {
-            const auto bit = static_cast<std::size_t>(std::countr_zero(ends));
-            const std::size_t end = at + bit;
-            // Taken already as the line feed of a line end, if the bytes changed under us.
-            if (end < start_) continue;
-            const bool marked = pending_mark_ || (codes & bits_below(bit)) != 0;
-            codes &= ~bits_below(bit + 1);
-            pending_mark_ = marked;
-            if (!add_line(end)) return false;
-            start_ = rule_.next_start(data_, end, end_);
-        }
-        pending_mark_ = pending_mark_ || codes != 0;
+        if (!cut_lines_ending(at, ends, codes)) return false;
 
         if (data_ends) {
             cut_.end = PieceCut::End::data_end;
@@ -124,6 +114,34 @@ private:
             cut_.end = PieceCut::End::long_line;
             return false;
         }
+        return true;
+    }
+
+    // Adds the lines that end at the bits of `ends` in the block at `at`, whose marker bytes
+    // are the bits of `codes`; false when one of them is too long. The lines are added in a
+    // loop of their own, on copies of the members: a line of plain text costs a few steps.
+    bool cut_lines_ending(std::size_t at, std::uint64_t ends, std::uint64_t codes) {
+        LinePiece& piece = cut_.lines;
+        piece.reserve_more(block_size);
+        std::size_t start = start_;
+        bool pending = pending_mark_;
+        for (; ends != 0; ends &= ends - 1) {
+            const auto bit = static_cast<std::size_t>(std::countr_zero(ends));
+            const std::size_t end = at + bit;
+            // Taken already as the line feed of a line end, if the bytes changed under us.
+            if (end < start) continue;
+            const bool marked = pending || (codes & bits_below(bit)) != 0;
+            codes &= ~bits_below(bit + 1);
+            if (end - start > longest_line) {
+                cut_.end = PieceCut::End::long_line;
+                return false;
+            }
+            piece.add_reserved_line(start, end - start, marked);
+            pending = false;
+            start = rule_.next_start(data_, end, end_);
+        }
+        start_ = start;
+        pending_mark_ = pending || codes != 0;
         return true;
     }
 
@@ -149,12 +167,28 @@ private:
         for (; markers != 0 && !definitions.full(); markers &= markers - 1) {
             const std::size_t marker = at + static_cast<std::size_t>(std::countr_zero(markers));
             if (marker < next_definition_) continue;
-            const std::size_t most = std::min(limit, marker + definition_code_size);
-            std::size_t end = marker + 1;
-            while (end < most && data_[end] != rule_.end && data_[end] != end_of_data) ++end;
+            const std::size_t end = definition_end(marker, limit);
             definitions.add(std::string_view(data_ + marker + 1, end - marker - 1));
             next_definition_ = end;
         }
+    }
+
+    // Where the text of the definition whose 0xA2 is at `marker` ends: nine bytes after it,
+    // or sooner at its line's end or the end of the data or at `limit`. Most definitions
+    // are whole: sixteen bytes looked at at once tell so, where the piece holds them.
+    std::size_t definition_end(std::size_t marker, std::size_t limit) const {
+        const std::size_t most = std::min(limit, marker + definition_code_size);
+        if (end_ - marker > sizeof(Bytes16) && most == marker + definition_code_size) {
+            Bytes16 text;
+            std::memcpy(&text, data_ + marker + 1, sizeof text);
+            const auto line_end = static_cast<unsigned char>(rule_.end);
+            const std::uint32_t stops =
+                bits_of(std::bit_cast<Bytes16>((text == line_end) | (text == end_of_data_byte)));
+            if ((stops & ((1U << definition_length) - 1)) == 0) return most;
+        }
+        std::size_t end = marker + 1;
+        while (end < most && data_[end] != rule_.end && data_[end] != end_of_data) ++end;
+        return end;
     }
 
     // Adds the line from start_ to `end`; false when it is too long.
@@ -188,9 +222,13 @@ void PieceStops::stop_after(std::size_t piece) {
     }
 }
 
+std::size_t expected_lines(PieceBounds bounds) {
+    return (bounds.end - bounds.begin) / shortest_typical_line + 1;
+}
+
 PieceCut cut_piece(std::string_view all, PieceBounds bounds, LineEndRule rule,
-                   std::size_t index, PieceStops& stops) {
-    PieceCutter cutter(all, bounds, rule);
+                   std::size_t index, PieceStops& stops, LineRoom room) {
+    PieceCutter cutter(all, bounds, rule, room);
     return cutter.run(index, stops);
 }
 

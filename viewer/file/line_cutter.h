@@ -56,9 +56,12 @@ struct PieceCut {
     ReservedAttributes reserved = 0;
 };
 
+// The lines a piece of `bounds` is given room for to begin with.
+std::size_t expected_lines(PieceBounds bounds);
+
 // Cuts the bytes `bounds` of `all` under `rule`, as piece `index` of those that `stops`
-// coordinates. Reads nothing of `all` outside `bounds`.
+// coordinates, into `room` while it lasts. Reads nothing of `all` outside `bounds`.
 PieceCut cut_piece(std::string_view all, PieceBounds bounds, LineEndRule rule,
-                   std::size_t index, PieceStops& stops);
+                   std::size_t index, PieceStops& stops, LineRoom room = {});
 
 }  // namespace viewer

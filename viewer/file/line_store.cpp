@@ -33,12 +33,13 @@ LineStore LineStore::from_lines(const std::vector<std::string>& lines) {
     return store;
 }
 
-void LineStore::join(std::vector<LinePiece>& pieces) {
+void LineStore::join(std::vector<LinePiece>& pieces, IndexBlock rooms) {
     std::size_t total = 0;
     for (const LinePiece& piece : pieces) total += piece.count();
     marked_ = MarkedLines(total);
     DistinctDefinitions definitions;
     pieces_.clear();
+    rooms_ = std::move(rooms);
     piece_firsts_.clear();
     block_pieces_.assign((total + lines_per_index_block - 1) / lines_per_index_block, 0);
     std::size_t first = 0;

@@ -34,8 +34,9 @@ public:
     static LineStore from_lines(const std::vector<std::string>& lines);
 
     // Takes the lines of the pieces, in order, which are left empty; lines of a piece lie
-    // in the arena, after those of the pieces before it.
-    void join(std::vector<LinePiece>& pieces);
+    // in the arena, after those of the pieces before it. `rooms` holds the room lent to
+    // them, if any.
+    void join(std::vector<LinePiece>& pieces, IndexBlock rooms = {});
 
     LineNumber count() const { return static_cast<LineNumber>(count_); }
     // Line i (1-based); empty for i < 1 or past the last line. Inline: the rendition of a
@@ -88,6 +89,7 @@ public:
 private:
     LineArena arena_;
     std::size_t count_ = 0;
+    IndexBlock rooms_;  // lent to the pieces: let go after them
     std::vector<LinePiece> pieces_;
     // The index of each piece's first line, and the count of all lines after the last.
     std::vector<std::size_t> piece_firsts_;

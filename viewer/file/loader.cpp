@@ -97,9 +97,13 @@ CutOutcome cut_lines(LineStore& lines, SlotTable& slots, const std::string& name
     const LineEndRule rule = line_end_rule_of(all, longest_line);
     const std::vector<PieceBounds> bounds = split_at_line_ends(all, layout.pieces, rule);
     PieceStops stops(bounds.size());
+    std::vector<std::size_t> expected(bounds.size());
+    for (std::size_t i = 0; i < bounds.size(); ++i) expected[i] = expected_lines(bounds[i]);
+    PieceRooms rooms(expected);
     std::vector<PieceCut> cuts(bounds.size());
-    run_shared(bounds.size(), layout.threads,
-               [&](std::size_t i) { cuts[i] = cut_piece(all, bounds[i], rule, i, stops); });
+    run_shared(bounds.size(), layout.threads, [&](std::size_t i) {
+        cuts[i] = cut_piece(all, bounds[i], rule, i, stops, rooms.room(i));
+    });
 
     CutOutcome outcome;
     ReservedAttributes reserved = 0;
@@ -124,7 +128,7 @@ CutOutcome cut_lines(LineStore& lines, SlotTable& slots, const std::string& name
         }
     }
     reserve_attributes(reserved, slots);
-    lines.join(pieces);
+    lines.join(pieces, rooms.take());
     return outcome;
 }
 
