@@ -4,13 +4,42 @@
 
 namespace viewer {
 
-void DistinctDefinitions::append(std::string_view text, const DefinitionKey& key,
-                                 std::size_t place) {
+namespace {
+
+// Spreads tried in turn until one parts every key: with at most 18 keys in 128 places,
+// about one in three does.
+constexpr int spreads_tried = 64;
+constexpr std::uint64_t next_spread_step = 0x9E3779B97F4A7C16ULL;  // keeps a spread odd
+
+}  // namespace
+
+void DistinctDefinitions::add_unplaced(std::string_view text, const DefinitionKey& key) {
+    for (std::size_t i = 0; i < count_; ++i) {
+        if (keys_[i] == key) return;
+    }
     DefinitionText& kept = texts_[count_];
     std::copy(text.begin(), text.end(), kept.bytes.begin());
     kept.size = static_cast<std::uint8_t>(text.size());
     keys_[count_++] = key;
-    numbers_[place] = static_cast<std::uint8_t>(count_);
+    place_keys();
+}
+
+void DistinctDefinitions::place_keys() {
+    for (int tried = 1;; ++tried) {
+        numbers_.fill(0);
+        bool parted = true;
+        for (std::size_t i = 0; i < count_; ++i) {
+            std::uint8_t& number = numbers_[place_of(keys_[i], spread_, place_bits)];
+            // A key whose place is taken stays without one: add_unplaced's walk finds it.
+            if (number != 0) {
+                parted = false;
+                continue;
+            }
+            number = static_cast<std::uint8_t>(i + 1);
+        }
+        if (parted || tried == spreads_tried) return;
+        spread_ += next_spread_step;
+    }
 }
 
 void collect_definitions(std::string_view line, DistinctDefinitions& definitions) {

@@ -33,28 +33,33 @@ inline constexpr std::size_t most_distinct_definitions = 18;
 class DistinctDefinitions {
 public:
     // Appends `text` (at most nine bytes) unless it is there already or the list is full.
-    // A file dense with definitions comes here for each of them: the lookup is inline.
+    // A file dense with definitions comes here for each of them: the lookup is inline, and
+    // a text that is there is found at the first place looked at.
     void add(std::string_view text) {
         if (full()) return;
         const DefinitionKey key = key_of(text);
-        std::size_t place = place_of(key, spread, place_bits);
-        for (; numbers_[place] != 0; place = (place + 1) % places) {
-            if (keys_[numbers_[place] - 1u] == key) return;
-        }
-        append(text, key, place);
+        const std::uint8_t number = numbers_[place_of(key, spread_, place_bits)];
+        if (number != 0 && keys_[number - 1u] == key) return;
+        add_unplaced(text, key);
     }
     bool full() const { return count_ == most_distinct_definitions; }
     std::size_t size() const { return count_; }
     const DefinitionText& operator[](std::size_t i) const { return texts_[i]; }
 
 private:
-    // Keeps `text`, not there yet, whose search ended at the free `place`.
-    void append(std::string_view text, const DefinitionKey& key, std::size_t place);
+    // Appends `text` unless one of the texts not at their first place is it.
+    void add_unplaced(std::string_view text, const DefinitionKey& key);
+    // Places the keys anew, each at its place under a spread that parts them all, if one of
+    // those tried does.
+    void place_keys();
 
-    // The keys are found through a small hash table, not by a walk over all of them.
-    static constexpr int place_bits = 6;
+    // The keys are found through a small hash table, not by a walk over all of them; a
+    // lookup that goes on past the first place costs a misjudged branch at every change of
+    // colour, so the spread is chosen to give each key a place of its own.
+    static constexpr int place_bits = 7;
     static constexpr std::size_t places = std::size_t{1} << place_bits;
-    static constexpr std::uint64_t spread = 0xBF58476D1CE4E5B9ULL;
+    static constexpr std::uint64_t first_spread = 0xBF58476D1CE4E5B9ULL;
+    std::uint64_t spread_ = first_spread;
     std::array<DefinitionText, most_distinct_definitions> texts_{};
     std::array<DefinitionKey, most_distinct_definitions> keys_{};
     std::array<std::uint8_t, places> numbers_{};  // of the key at each place, from 1; 0 free

@@ -14,7 +14,10 @@ namespace {
 
 // How many blocks a piece cuts between two looks at whether it is still wanted.
 constexpr std::size_t blocks_between_looks = 64;
-constexpr std::size_t shortest_typical_line = 32;
+// A piece's room for lines is judged from this many of its first bytes, and made this
+// much larger than they suggest (in quarters): a piece that needs more grows.
+constexpr std::size_t sampled_bytes = 4096;
+constexpr std::size_t spare_quarters = 5;
 
 std::uint64_t bits_of_byte(const char* at, unsigned char byte) {
     return block_bits(at, [byte](Bytes16 bytes) { return bytes == byte; });
@@ -44,7 +47,7 @@ class PieceCutter {
 public:
     PieceCutter(std::string_view all, PieceBounds bounds, LineEndRule rule, LineRoom room)
         : data_(all.data()), end_(bounds.end), start_(bounds.begin), rule_(rule) {
-        cut_.lines = LinePiece(expected_lines(bounds), room);
+        cut_.lines = LinePiece(room.lines > 0 ? 0 : expected_lines(all, bounds, rule), room);
     }
 
     PieceCut run(std::size_t index, PieceStops& stops) {
@@ -222,8 +225,14 @@ void PieceStops::stop_after(std::size_t piece) {
     }
 }
 
-std::size_t expected_lines(PieceBounds bounds) {
-    return (bounds.end - bounds.begin) / shortest_typical_line + 1;
+std::size_t expected_lines(std::string_view all, PieceBounds bounds, LineEndRule rule) {
+    // Room for far more lines than a file holds costs memory, in huge pages, that must be
+    // cleared; far too little costs a copy as it grows.
+    const std::size_t size = bounds.end - bounds.begin;
+    const std::string_view sample = all.substr(bounds.begin, std::min(size, sampled_bytes));
+    const auto ends = static_cast<std::size_t>(std::count(sample.begin(), sample.end(), rule.end));
+    if (sample.empty()) return 1;
+    return size / sample.size() * (ends + 1) * spare_quarters / 4 + block_size;
 }
 
 PieceCut cut_piece(std::string_view all, PieceBounds bounds, LineEndRule rule,

@@ -56,8 +56,9 @@ struct PieceCut {
     ReservedAttributes reserved = 0;
 };
 
-// The lines a piece of `bounds` is given room for to begin with.
-std::size_t expected_lines(PieceBounds bounds);
+// The lines that the piece `bounds` of `all` is given room for to begin with, as its first
+// bytes suggest under `rule`.
+std::size_t expected_lines(std::string_view all, PieceBounds bounds, LineEndRule rule);
 
 // Cuts the bytes `bounds` of `all` under `rule`, as piece `index` of those that `stops`
 // coordinates, into `room` while it lasts. Reads nothing of `all` outside `bounds`.

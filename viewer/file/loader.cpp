@@ -98,7 +98,7 @@ CutOutcome cut_lines(LineStore& lines, SlotTable& slots, const std::string& name
     const std::vector<PieceBounds> bounds = split_at_line_ends(all, layout.pieces, rule);
     PieceStops stops(bounds.size());
     std::vector<std::size_t> expected(bounds.size());
-    for (std::size_t i = 0; i < bounds.size(); ++i) expected[i] = expected_lines(bounds[i]);
+    for (std::size_t i = 0; i < bounds.size(); ++i) expected[i] = expected_lines(all, bounds[i], rule);
     PieceRooms rooms(expected);
     std::vector<PieceCut> cuts(bounds.size());
     run_shared(bounds.size(), layout.threads, [&](std::size_t i) {
