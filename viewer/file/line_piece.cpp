@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "viewer/file/huge_pages.h"
 
 namespace viewer {
 
@@ -23,8 +22,9 @@ PieceRooms::PieceRooms(const std::vector<std::size_t>& expected) : rooms_(expect
     for (const std::size_t count : expected) lines += count;
     if (lines == 0) return;
     // Every piece's starts, then every piece's lengths: each array stays aligned.
-    block_ = index_block(lines * (sizeof(std::uint32_t) + sizeof(std::uint16_t)),
-                         lines * sizeof(std::uint32_t) >= huge_page);
+    // Not in huge pages: where the system's memory is fragmented, a fault of one waits for
+    // it to be compacted, which took longer than cutting the whole file.
+    block_ = index_block(lines * (sizeof(std::uint32_t) + sizeof(std::uint16_t)), false);
     auto* starts = reinterpret_cast<std::uint32_t*>(block_.get());
     auto* lengths = reinterpret_cast<std::uint16_t*>(starts + lines);
     for (std::size_t i = 0; i < expected.size(); ++i) {

@@ -73,10 +73,8 @@ private:
     DistinctDefinitions definitions_;
 };
 
-// The first rooms of all pieces of a file in one block: a large file's pieces each had
-// two blocks of their own, which took the system a pass over every page table to let go,
-// one after another, and longer than rendering the file on every core. One block, in huge
-// pages, costs a few faults and one release.
+// The first rooms of all pieces of a file in one block, fresh from the system: one to map
+// and one to let go, where each piece had two.
 class PieceRooms {
 public:
     // Rooms for pieces that expect `expected[i]` lines each.
