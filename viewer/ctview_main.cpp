@@ -79,11 +79,13 @@ std::optional<std::vector<std::string>> several_files(const viewer::CommandLine&
 }
 
 // The modes without pages: they need no terminal, and their warnings go to standard error.
-// Of several files they write the first, and say so. The text is in code page `text`.
+// Of several files they write the first, and say so. The text is in code page `text`. The
+// filter leaves its file in `shown`.
 viewer::Result<viewer::Done, viewer::Complaint> run_without_pages(const viewer::CommandLine& line,
                                                                   viewer::Mode mode, int stream,
                                                                   console::Console& diagnostics,
-                                                                  const viewer::TextCodePage& text) {
+                                                                  const viewer::TextCodePage& text,
+                                                                  viewer::PreparedFile& shown) {
     // A size limit makes a write fail with EFBIG, reported as a full disk, instead of ending
     // the program by its signal halfway through a file.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -120,10 +122,11 @@ viewer::Result<viewer::Done, viewer::Complaint> run_without_pages(const viewer::
     return viewer::run_filter(tail, diagnostics, STDOUT_FILENO, stream,
                               mode == viewer::Mode::plain_filter ? viewer::FilterText::plain
                                                                  : viewer::FilterText::coloured,
-                              text.glyphs);
+                              text.glyphs, &shown);
 }
 
-int run(const viewer::CommandLine& line, const viewer::Surroundings& around) {
+int run(const viewer::CommandLine& line, const viewer::Surroundings& around,
+        viewer::PreparedFile& shown) {
     const auto chosen = viewer::choose_mode(line, around);
     if (!chosen) return complain(chosen.failure());
     const viewer::Mode mode = chosen->mode;
@@ -158,7 +161,7 @@ int run(const viewer::CommandLine& line, const viewer::Surroundings& around) {
     }
     console::LineConsole diagnostics(STDERR_FILENO, colours, coloured_lines);
     const int status =
-        viewer::end_of_run(run_without_pages(line, mode, stream, diagnostics, text), diagnostics);
+        viewer::end_of_run(run_without_pages(line, mode, stream, diagnostics, text, shown), diagnostics);
     diagnostics.close();
     return status;
 }
@@ -168,8 +171,13 @@ int run(const viewer::CommandLine& line, const viewer::Surroundings& around) {
 int main(int argc, char** argv) {
     const auto parsed = viewer::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed) return complain(parsed.failure());
+    // The file the filter has written, left to the end of the process, which lets a large
+    // file's mapping and index go at once: letting them go before took the system a flush
+    // of every core's page tables for each part, a fifth of the filter's time on all cores.
+    viewer::PreparedFile shown;
     try {
-        return run(*parsed, surroundings(*parsed));
+        // Not a return: that would let the file go first.
+        std::exit(run(*parsed, surroundings(*parsed), shown));
     } catch (const console::TerminalError& error) {
         std::fprintf(stderr, "ctview: %s\n", error.what());
         return 1;

@@ -1,5 +1,7 @@
 #include "viewer/filter_mode.h"
 
+#include <utility>
+
 #include "viewer/render/filter_plain_rendition.h"
 #include "viewer/render/filter_rendition.h"
 
@@ -7,10 +9,10 @@ namespace viewer {
 
 Result<Done, Complaint> run_filter(std::string_view tail, console::Console& diagnostics,
                                    int output, int stream, FilterText text,
-                                   const charset::GlyphTable& glyphs) {
-    const auto prepared = prepare_file(tail, stream);
+                                   const charset::GlyphTable& glyphs, PreparedFile* keep) {
+    auto prepared = prepare_file(tail, stream);
     if (!prepared) return prepared.failure();
-    const PreparedFile& file = *prepared;
+    PreparedFile& file = *prepared;
 
     // Nobody is there to press the too-many-colours message's key: a warning says it, and
     // the surplus definitions keep the colour in force all the same.
@@ -19,6 +21,7 @@ Result<Done, Complaint> run_filter(std::string_view tail, console::Console& diag
         text == FilterText::plain
             ? write_plain_rendition(file.lines, file.slots, glyphs, output)
             : write_rendition(file.lines, file.slots, file.palette, glyphs, output);
+    if (keep != nullptr) *keep = std::move(file);
     return output_end(written);
 }
 

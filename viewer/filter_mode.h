@@ -17,10 +17,11 @@ enum class FilterText { coloured, plain };
 // of the viewing loop. A reader that closes the pipe early ends the run quietly; a failed
 // write ends it with an error report.
 // Warnings go through `diagnostics`. The text shows as the forms of `glyphs`, those of its
-// code page.
+// code page. The file, once written, is moved to `keep` where that is given.
 Result<Done, Complaint> run_filter(std::string_view tail, console::Console& diagnostics,
                                    int output, int stream = no_stream,
                                    FilterText text = FilterText::coloured,
-                                   const charset::GlyphTable& glyphs = charset::cp437_glyphs());
+                                   const charset::GlyphTable& glyphs = charset::cp437_glyphs(),
+                                   PreparedFile* keep = nullptr);
 
 }  // namespace viewer
