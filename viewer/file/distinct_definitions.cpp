@@ -9,7 +9,6 @@ namespace {
 // Spreads tried in turn until one parts every key: with at most 18 keys in 128 places,
 // about one in three does.
 constexpr int spreads_tried = 64;
-constexpr std::uint64_t next_spread_step = 0x9E3779B97F4A7C16ULL;  // keeps a spread odd
 
 }  // namespace
 
@@ -38,7 +37,7 @@ void DistinctDefinitions::place_keys() {
             number = static_cast<std::uint8_t>(i + 1);
         }
         if (parted || tried == spreads_tried) return;
-        spread_ += next_spread_step;
+        spread_ = spread_of(static_cast<std::uint64_t>(tried + 1));
     }
 }
 

@@ -58,8 +58,7 @@ private:
     // colour, so the spread is chosen to give each key a place of its own.
     static constexpr int place_bits = 7;
     static constexpr std::size_t places = std::size_t{1} << place_bits;
-    static constexpr std::uint64_t first_spread = 0xBF58476D1CE4E5B9ULL;
-    std::uint64_t spread_ = first_spread;
+    std::uint64_t spread_ = spread_of(1);
     std::array<DefinitionText, most_distinct_definitions> texts_{};
     std::array<DefinitionKey, most_distinct_definitions> keys_{};
     std::array<std::uint8_t, places> numbers_{};  // of the key at each place, from 1; 0 free

@@ -45,4 +45,14 @@ inline std::size_t place_of(const DefinitionKey& key, std::uint64_t multiplier, 
     return static_cast<std::size_t>((mixed * multiplier) >> (64 - bits));
 }
 
+// Odd multipliers for place_of, one for each try from 1, well spread over their 64 bits: a
+// small table tries them in turn until one gives each of its keys a place of its own, so
+// that a key is found in one look.
+inline std::uint64_t spread_of(std::uint64_t attempt) {
+    std::uint64_t z = attempt * 0x9E3779B97F4A7C15ULL;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return (z ^ (z >> 31)) | 1;
+}
+
 }  // namespace viewer

@@ -2,21 +2,9 @@
 
 namespace viewer {
 
-namespace {
-
-// Odd multipliers, one for each try, well spread over their 64 bits.
-std::uint64_t multiplier_of(std::uint64_t attempt) {
-    std::uint64_t z = attempt * 0x9E3779B97F4A7C15ULL;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return (z ^ (z >> 31)) | 1;
-}
-
-}  // namespace
-
 SlotIndex::SlotIndex(const SlotTable& slots) : slots_(slots) {
     for (int attempt = 1; attempt <= tries && !perfect_; ++attempt) {
-        perfect_ = place_entries(multiplier_of(static_cast<std::uint64_t>(attempt)));
+        perfect_ = place_entries(spread_of(static_cast<std::uint64_t>(attempt)));
     }
 }
 
