@@ -226,8 +226,8 @@ void PieceStops::stop_after(std::size_t piece) {
 }
 
 std::size_t expected_lines(std::string_view all, PieceBounds bounds, LineEndRule rule) {
-    // Room for far more lines than a file holds costs memory, in huge pages, that must be
-    // cleared; far too little costs a copy as it grows.
+    // Room for far more lines than a file holds costs memory; far too little costs a copy
+    // each time a piece outgrows it.
     const std::size_t size = bounds.end - bounds.begin;
     const std::string_view sample = all.substr(bounds.begin, std::min(size, sampled_bytes));
     const auto ends = static_cast<std::size_t>(std::count(sample.begin(), sample.end(), rule.end));
