@@ -6,10 +6,12 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -18,6 +20,8 @@
 #include "console/model_console.h"
 #include "viewer/filter_mode.h"
 #include "viewer/grammar/colour_codes.h"
+#include "viewer/render/filter_plain_rendition.h"
+#include "viewer/render/html_rendition.h"
 #include "viewer/render/rendition_ranges.h"
 
 namespace viewer {
@@ -211,6 +215,80 @@ TEST(AnsiRendition, AsTheGrammarReadsEveryLine) {
             ASSERT_EQ(std::string_view(room.data(), static_cast<std::size_t>(end - room.data())),
                       expected)
                 << "line " << i << (readable.empty() ? ", copied" : ", in place");
+        }
+    }
+}
+
+// `line` rendered alone in `style`, into exactly the room promised, read where `readable`
+// says: in place with exactly a block after it, at the very end of what may be read (and
+// so copied), or with nothing said.
+enum class Readable { block_after, line_alone, none };
+template <class Style>
+std::string render_alone(const Style& style, const std::string& line, Readable readable,
+                         bool coded) {
+    // Bytes after the line that would show if they were taken for its own.
+    const std::string after = std::string(block_size / 2, '\xA1') + std::string(block_size / 2, '\x81');
+    const auto bytes = std::make_unique<char[]>(line.size() + after.size());
+    std::memcpy(bytes.get(), line.data(), line.size());
+    std::memcpy(bytes.get() + line.size(), after.data(), after.size());
+    const std::string_view in_place(bytes.get(), line.size());
+    const std::string_view readable_bytes =
+        readable == Readable::block_after ? std::string_view(bytes.get(), line.size() + after.size())
+        : readable == Readable::line_alone ? in_place
+                                           : std::string_view();
+    const SlotTable slots;
+    ColourRendition<Style> rendition(slots, style, readable_bytes);
+    const auto room = std::make_unique<char[]>(ColourRendition<Style>::bound(line.size()));
+    const std::string_view written(room.get(), static_cast<std::size_t>(
+                                                   rendition.render_line(1, in_place, room.get(), coded) - room.get()));
+    return std::string(written);
+}
+
+// Lines without codes take a walk of their own: the same glyphs at the edges of the blocks
+// the lines are looked at in, wherever the bytes after them lie.
+TEST(ColourRendition, LinesWithoutCodesAtTheEdgesOfBlocks) {
+    const FilePalette palette;
+    const AttributeEscapes escapes = attribute_escapes(palette);
+    const charset::GlyphTable& glyphs = charset::cp437_glyphs();
+    std::string many_glyphs;
+    for (int i = 0; i < 40; ++i) many_glyphs += i % 3 ? "\x81" : "a";
+    std::string every_kind;
+    for (int i = 0; i < 1006; ++i) every_kind += static_cast<char>(i % 2 ? i % 0xA0 : 'a' + i % 26);
+    const struct {
+        const char* what;
+        std::string line;
+    } cases[] = {
+        {"one byte", "x"},
+        {"one glyph", "\xE1"},
+        {"a block exactly", std::string(64, 'a')},
+        {"two blocks exactly", std::string(128, 'b')},
+        {"a glyph at a block's last byte, more after", std::string(63, 'a') + "\xE1" "bc"},
+        {"a glyph at a block's last byte, the line's last", std::string(63, 'a') + "\xE1"},
+        {"a glyph at the second block's first byte", std::string(64, 'a') + "\xE1" "z"},
+        {"glyphs across a block's end", std::string(60, 'a') + std::string(8, '\xDB') + "z"},
+        {"glyphs, and no byte else", std::string(130, '\xC4')},
+        {"more glyphs in a block than most", many_glyphs},
+        {"a long run after a glyph", "\x81" + std::string(200, 'r') + "\x81"},
+        {"every kind of byte, as long as a line may be", every_kind},
+    };
+    for (const auto& c : cases) {
+        int colour = first_colour;
+        const std::string expected = rendered_by_the_grammar(c.line, colour, {}, escapes);
+        for (const Readable readable : {Readable::block_after, Readable::line_alone, Readable::none}) {
+            const auto where = [&] {
+                return std::string(c.what) + (readable == Readable::block_after  ? ", in place"
+                                              : readable == Readable::line_alone ? ", at the end"
+                                                                                 : ", copied");
+            };
+            EXPECT_EQ(render_alone(AnsiStyle(escapes, glyphs), c.line, readable, false), expected)
+                << where();
+            EXPECT_EQ(render_alone(PlainStyle(glyphs), c.line, readable, false),
+                      render_alone(PlainStyle(glyphs), c.line, readable, true))
+                << where();
+            const HtmlStyle page(attribute_colours(palette), glyphs);
+            EXPECT_EQ(render_alone(page, c.line, readable, false),
+                      render_alone(page, c.line, readable, true))
+                << where();
         }
     }
 }

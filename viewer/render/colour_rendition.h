@@ -94,19 +94,27 @@ public:
     char* render_line(LineNumber number, std::string_view line, char* out, bool coded = true) {
         return render_line(line, style_.open_line(number, out), coded);
     }
-    char* render_line(std::string_view line, char* out, bool coded = true);
+    // Inline, with the walk of a line without codes: most lines of most files hold none,
+    // and a call per line costs as much as a line's few glyphs.
+    [[gnu::always_inline]] char* render_line(std::string_view line, char* out, bool coded = true) {
+        const char* const bytes = readable_line(line);
+        if (coded || line.empty()) return render_coded(bytes, line.size(), out);
+        return render_uncoded(bytes, line.size(), out);
+    }
 
     int colour() const { return colour_; }
 
 private:
     static_assert(Style::longest_glyph <= charset::GlyphForm::most);
     static_assert(joined_ends_fit<Style>());
-    // Plain runs are copied in blocks of this many bytes; at least a glyph's whole form.
-    static constexpr std::size_t run_block = 32;
+    // Plain runs are copied in blocks of this many bytes; at least a glyph's whole form, and
+    // a whole chunk, so that a run within a chunk takes one block.
+    static constexpr std::size_t run_block = 64;
     static_assert(run_block >= sizeof(charset::GlyphForm));
     // The line's bytes are looked at this many at a time: a line is read up to this many
     // bytes past its end.
     static constexpr std::size_t chunk_size = block_size;
+    static_assert(run_block >= chunk_size);
     static constexpr std::uint32_t no_colour_shown = 0xFFFFFFFF;
 
     // The bits below bit `bit` (at least 1), all of them from 64 on; without a branch.
@@ -131,6 +139,17 @@ private:
             from += run_block;
         } while (to < end);
         return end;
+    }
+    // copy_run for a run of at most one block, without a loop.
+    static char* copy_short_run(const char* from, std::size_t length, char* to) {
+        std::memcpy(to, from, run_block);
+        return to + length;
+    }
+    // Copies the form of `byte` from `forms`, the style's glyphs.
+    static char* copy_glyph(const charset::GlyphTable& forms, char byte, char* to) {
+        const charset::GlyphForm& form = forms[static_cast<unsigned char>(byte)];
+        std::memcpy(to, form.bytes, sizeof form.bytes);
+        return to + form.size();
     }
     // Where the style joins glyphs: ends the run of kind `joining` at `to` and opens one
     // where `byte` changes the kind, or (for no byte) ends the run that is open.
@@ -157,6 +176,12 @@ private:
         return copy_.data();
     }
 
+    // render_line for the `length` bytes at `bytes`, which may be read a chunk past them.
+    char* render_coded(const char* bytes, std::size_t length, char* out);
+    // render_line for a line of at least one byte and no code: one colour from its first
+    // byte to its last, so that the work left is the glyphs.
+    [[gnu::always_inline]] char* render_uncoded(const char* bytes, std::size_t length, char* out);
+
     SlotIndex index_;
     Style style_;
     const charset::GlyphTable* glyphs_;  // the style's
@@ -166,9 +191,7 @@ private:
 };
 
 template <class Style>
-char* ColourRendition<Style>::render_line(std::string_view line, char* out, bool coded) {
-    const char* const bytes = readable_line(line);
-    const std::size_t length = line.size();
+char* ColourRendition<Style>::render_coded(const char* bytes, std::size_t length, char* out) {
     const int opening_colour = colour_;
     std::uint32_t shown = no_colour_shown;
     bool colour_may_change = true;  // since the line began or a code came
@@ -195,19 +218,12 @@ char* ColourRendition<Style>::render_line(std::string_view line, char* out, bool
                 if (next > at) out = join(joining, out);
             }
             out = copy_run(bytes + at, next - at, out);
-            out = join(joining, out, byte);
-            const charset::GlyphForm& form = (*glyphs_)[static_cast<unsigned char>(byte)];
-            std::memcpy(out, form.bytes, sizeof form.bytes);
-            out += form.size();
+            out = copy_glyph(*glyphs_, byte, join(joining, out, byte));
             at = next + 1;
         }
     };
     for (std::size_t chunk = 0; chunk < length; chunk += chunk_size) {
         const char* const bytes_here = bytes + chunk;
-        if (!coded) {
-            write_glyphs(chunk, Style::special_bytes(bytes_here) & bits_below(length - chunk));
-            continue;
-        }
         // The bytes of a code that began in the chunk before are no longer looked at.
         const std::uint64_t looked_at =
             bits_below(length - chunk) & ~(at > chunk ? bits_below(at - chunk) : 0);
@@ -239,6 +255,37 @@ char* ColourRendition<Style>::render_line(std::string_view line, char* out, bool
     }
     out = join(joining, out);
     return style_.end_line(shown != no_colour_shown, opening_colour, out);
+}
+
+template <class Style>
+inline char* ColourRendition<Style>::render_uncoded(const char* bytes, std::size_t length, char* out) {
+    out = style_.change_colour(colour_, true, out);
+    // Held here: the compiler cannot tell that the writes leave the member as it is.
+    const charset::GlyphTable& forms = *glyphs_;
+    int joining = 0;  // the kind of run of joined glyphs that is open, if any
+    // The first byte not written yet. Each chunk's bytes are all written before the next
+    // chunk: every run then lies within one chunk and takes a single block.
+    std::size_t at = 0;
+    for (std::size_t chunk = 0; chunk < length; chunk += chunk_size) {
+        const std::size_t end = std::min(length, chunk + chunk_size);
+        for (std::uint64_t glyphs = Style::special_bytes(bytes + chunk) & bits_below(end - chunk);
+             glyphs != 0; glyphs &= glyphs - 1) {
+            const std::size_t next = chunk + static_cast<std::size_t>(std::countr_zero(glyphs));
+            if constexpr (JoinsGlyphs<Style>) {
+                if (next > at) out = join(joining, out);
+            }
+            out = copy_short_run(bytes + at, next - at, out);
+            out = copy_glyph(forms, bytes[next], join(joining, out, bytes[next]));
+            at = next + 1;
+        }
+        if constexpr (JoinsGlyphs<Style>) {
+            if (end > at) out = join(joining, out);
+        }
+        out = copy_short_run(bytes + at, end - at, out);
+        at = end;
+    }
+    out = join(joining, out);
+    return style_.end_line(true, colour_, out);
 }
 
 }  // namespace viewer

@@ -54,9 +54,13 @@ public:
     // A character in UTF-8.
     static constexpr std::size_t longest_glyph = 4;
 
-    // The bytes that are no plain ASCII: their glyph is not the byte itself.
+    // The bytes that are no plain ASCII: their glyph is not the byte itself. Plain ASCII,
+    // 0x20..0x7E, is where one above the byte is above 0x20 as a signed byte (0x7F..0xFF
+    // wrap to negative or zero): one compare, where the unsigned test takes three.
     static std::uint64_t special_bytes(const char* chunk) {
-        return block_bits(chunk, [](Bytes16 bytes) { return bytes - 0x20 > 0x5E; });
+        return ~block_bits(chunk, [](Bytes16 bytes) {
+            return std::bit_cast<SignedBytes16>(bytes + 1) > 0x20;
+        });
     }
     const charset::GlyphTable& glyphs() const { return *glyphs_; }
 
@@ -75,6 +79,7 @@ public:
     }
 
 private:
+    using SignedBytes16 = signed char __attribute__((vector_size(16)));
     static constexpr std::string_view line_end = "\x1b[0m\n";
 
     const ColourEscape& escape(int attribute) const {
