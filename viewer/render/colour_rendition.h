@@ -107,8 +107,8 @@ public:
 private:
     static_assert(Style::longest_glyph <= charset::GlyphForm::most);
     static_assert(joined_ends_fit<Style>());
-    // Plain runs are copied in blocks of this many bytes; at least a glyph's whole form, and
-    // a whole chunk, so that a run within a chunk takes one block.
+    // Plain runs are copied as one block of this many bytes: no run goes on past the chunk
+    // it lies in. At least a glyph's whole form too, which is copied alike.
     static constexpr std::size_t run_block = 64;
     static_assert(run_block >= sizeof(charset::GlyphForm));
     // The line's bytes are looked at this many at a time: a line is read up to this many
@@ -128,28 +128,19 @@ private:
                    (bytes == static_cast<unsigned char>(definition_marker));
         });
     }
-    // Copies `length` bytes in whole blocks, which may copy up to a block more than asked:
-    // the room after `to` allows it, and a copy of fixed size costs far less than one told
-    // its length.
+    // Copies a run of `length` bytes, at most a block, as one block: the room after `to`
+    // allows it, and a copy of fixed size costs far less than one told its length.
     static char* copy_run(const char* from, std::size_t length, char* to) {
-        char* const end = to + length;
-        do {
-            std::memcpy(to, from, run_block);
-            to += run_block;
-            from += run_block;
-        } while (to < end);
-        return end;
-    }
-    // copy_run for a run of at most one block, without a loop.
-    static char* copy_short_run(const char* from, std::size_t length, char* to) {
         std::memcpy(to, from, run_block);
         return to + length;
     }
-    // Copies the form of `byte` from `forms`, the style's glyphs.
-    static char* copy_glyph(const charset::GlyphTable& forms, char byte, char* to) {
+    // Copies the form of `byte` from `forms`, the style's glyphs; it counts when `counts` is
+    // 1, not when 0, without a branch.
+    static char* copy_glyph(const charset::GlyphTable& forms, char byte, char* to,
+                            std::size_t counts = 1) {
         const charset::GlyphForm& form = forms[static_cast<unsigned char>(byte)];
         std::memcpy(to, form.bytes, sizeof form.bytes);
-        return to + form.size();
+        return to + (form.size() & (0 - counts));
     }
     // Where the style joins glyphs: ends the run of kind `joining` at `to` and opens one
     // where `byte` changes the kind, or (for no byte) ends the run that is open.
@@ -177,7 +168,9 @@ private:
     }
 
     // render_line for the `length` bytes at `bytes`, which may be read a chunk past them.
-    char* render_coded(const char* bytes, std::size_t length, char* out);
+    // Flattened, the look-up of a code's slot too: a dense file has a code every few bytes,
+    // and a call for each costs more than the look-up.
+    [[gnu::flatten]] char* render_coded(const char* bytes, std::size_t length, char* out);
     // render_line for a line of at least one byte and no code: one colour from its first
     // byte to its last, so that the work left is the glyphs.
     [[gnu::always_inline]] char* render_uncoded(const char* bytes, std::size_t length, char* out);
@@ -192,68 +185,76 @@ private:
 
 template <class Style>
 char* ColourRendition<Style>::render_coded(const char* bytes, std::size_t length, char* out) {
-    const int opening_colour = colour_;
+    // Held here: the compiler cannot tell that the writes leave the members as they are.
+    const charset::GlyphTable& forms = *glyphs_;
+    int colour = colour_;
+    const int opening_colour = colour;
     std::uint32_t shown = no_colour_shown;
-    bool colour_may_change = true;  // since the line began or a code came
     int joining = 0;  // the kind of run of joined glyphs that is open, if any
-    // A change only where the colour on show changes, so codes in a row cost one.
-    const auto show_colour = [&](char* to) {
-        if (!colour_may_change) return to;
-        colour_may_change = false;
-        const std::uint32_t wanted = style_.rgb(colour_);
-        if (wanted == shown) return to;
-        to = style_.change_colour(colour_, shown == no_colour_shown, to);
-        shown = wanted;
-        return to;
-    };
-    std::size_t at = 0;  // the first byte not written yet
-    // The glyphs of `glyphs` (bits of the chunk at `chunk`), each after the run before it;
-    // the glyph needs its colour anyway, so an empty run costs no test.
-    const auto write_glyphs = [&](std::size_t chunk, std::uint64_t glyphs) {
+    // The first byte not written yet. Each chunk's bytes are all written before the next
+    // chunk, but for those of a code that goes on into it: every run then lies within one
+    // chunk and takes a single block.
+    std::size_t at = 0;
+    // The text before `stop`, whose glyphs are `glyphs` (bits of the chunk at `chunk`), in
+    // the colour in force: a change only where the colour on show changes, so that codes
+    // in a row cost one. Where the text ends at a code, whose marker is `stop_bit`, its
+    // first glyph is written without a test whether there is one (else the marker's form,
+    // which does not count): between codes there is seldom more than one glyph, and one
+    // written in vain costs less than a wrong guess whether there is one.
+    const auto write_text = [&](std::size_t chunk, std::size_t stop, std::uint64_t glyphs,
+                                std::uint64_t stop_bit) {
+        if (stop <= at) return;
+        if (const std::uint32_t wanted = style_.rgb(colour); wanted != shown) {
+            out = style_.change_colour(colour, shown == no_colour_shown, out);
+            shown = wanted;
+        }
+        if (!JoinsGlyphs<Style> && stop_bit != 0) {
+            const std::size_t found = glyphs != 0;
+            const std::size_t next =
+                chunk + static_cast<std::size_t>(std::countr_zero(glyphs | stop_bit));
+            out = copy_glyph(forms, bytes[next], copy_run(bytes + at, next - at, out), found);
+            at = next + found;
+            glyphs &= glyphs - 1;
+        }
         for (; glyphs != 0; glyphs &= glyphs - 1) {
             const std::size_t next = chunk + static_cast<std::size_t>(std::countr_zero(glyphs));
-            const char byte = bytes[next];
-            out = show_colour(out);
             if constexpr (JoinsGlyphs<Style>) {
                 if (next > at) out = join(joining, out);
             }
             out = copy_run(bytes + at, next - at, out);
-            out = copy_glyph(*glyphs_, byte, join(joining, out, byte));
+            out = copy_glyph(forms, bytes[next], join(joining, out, bytes[next]));
             at = next + 1;
         }
+        if constexpr (JoinsGlyphs<Style>) {
+            if (stop > at) out = join(joining, out);
+        }
+        out = copy_run(bytes + at, stop - at, out);
+        at = stop;
     };
     for (std::size_t chunk = 0; chunk < length; chunk += chunk_size) {
-        const char* const bytes_here = bytes + chunk;
+        const std::size_t end = std::min(length, chunk + chunk_size);
         // The bytes of a code that began in the chunk before are no longer looked at.
         const std::uint64_t looked_at =
-            bits_below(length - chunk) & ~(at > chunk ? bits_below(at - chunk) : 0);
-        std::uint64_t markers = marker_bits(bytes_here) & looked_at;
-        std::uint64_t glyphs = Style::special_bytes(bytes_here) & looked_at & ~markers;
+            bits_below(end - chunk) & ~(at > chunk ? bits_below(at - chunk) : 0);
+        std::uint64_t markers = marker_bits(bytes + chunk) & looked_at;
+        std::uint64_t glyphs = Style::special_bytes(bytes + chunk) & looked_at & ~markers;
         while (markers != 0) {
             const std::uint64_t before_code = (markers & (0 - markers)) - 1;
-            write_glyphs(chunk, glyphs & before_code);
             const std::size_t next = chunk + static_cast<std::size_t>(std::countr_zero(markers));
-            if (next > at) {
-                out = join(joining, show_colour(out));
-                out = copy_run(bytes + at, next - at, out);
-            }
+            write_text(chunk, next, glyphs & before_code, before_code + 1);
             out = join(joining, out);
             const ColourCode code = code_at({bytes + next, length - next});
-            colour_ = selected_attribute(code, index_).value_or(colour_);
-            colour_may_change = true;
+            colour = selected_attribute(code, index_).value_or(colour);
             at = next + code.size;
             // The glyphs before the code are written, and the bytes of the code are taken.
             const std::uint64_t taken = bits_below(at - chunk);
             markers &= ~taken;
             glyphs &= ~taken;
         }
-        write_glyphs(chunk, glyphs);
-    }
-    if (length > at) {
-        out = join(joining, show_colour(out));
-        out = copy_run(bytes + at, length - at, out);
+        write_text(chunk, end, glyphs, 0);
     }
     out = join(joining, out);
+    colour_ = colour;
     return style_.end_line(shown != no_colour_shown, opening_colour, out);
 }
 
@@ -274,14 +275,14 @@ inline char* ColourRendition<Style>::render_uncoded(const char* bytes, std::size
             if constexpr (JoinsGlyphs<Style>) {
                 if (next > at) out = join(joining, out);
             }
-            out = copy_short_run(bytes + at, next - at, out);
+            out = copy_run(bytes + at, next - at, out);
             out = copy_glyph(forms, bytes[next], join(joining, out, bytes[next]));
             at = next + 1;
         }
         if constexpr (JoinsGlyphs<Style>) {
             if (end > at) out = join(joining, out);
         }
-        out = copy_short_run(bytes + at, end - at, out);
+        out = copy_run(bytes + at, end - at, out);
         at = end;
     }
     out = join(joining, out);

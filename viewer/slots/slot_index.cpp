@@ -8,6 +8,8 @@ SlotIndex::SlotIndex(const SlotTable& slots) : slots_(slots) {
     }
 }
 
+int SlotIndex::walk(std::string_view text) const { return slots_.find(text); }
+
 bool SlotIndex::place_entries(std::uint64_t multiplier) {
     places_ = {};
     multiplier_ = multiplier;

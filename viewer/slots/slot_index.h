@@ -18,14 +18,19 @@ public:
     explicit SlotIndex(const SlotTable& slots);
 
     // The first attribute whose entry equals `text`, or 0 when none does: SlotTable::find.
+    // Inline but for the walk, which stays out of line: a definition takes a few steps here,
+    // where the walk, inlined into each caller, would cost more than those steps.
     int find(std::string_view text) const {
-        if (!perfect_ || !has_key(text)) [[unlikely]] return slots_.find(text);
+        if (!perfect_ || !has_key(text)) [[unlikely]] return walk(text);
         const DefinitionKey key = key_of(text);
         const Place& place = places_[place_of(key, multiplier_, place_bits)];
         return place.key == key ? place.attribute : 0;
     }
 
 private:
+    // SlotTable::find on the table itself.
+    [[gnu::noinline]] int walk(std::string_view text) const;
+
     // With 64 places, fifteen texts find a multiplier that gives each a place of its own
     // in about five tries.
     static constexpr int place_bits = 6;
