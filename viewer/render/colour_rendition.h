@@ -77,7 +77,10 @@ public:
           style_(std::move(style)),
           glyphs_(&style_.glyphs()),
           colour_(colour),
-          readable_end_(readable.data() + readable.size()) {}
+          in_place_end_(readable.size() >= chunk_size
+                            ? reinterpret_cast<std::uintptr_t>(readable.data()) + readable.size() -
+                                  chunk_size
+                            : 0) {}
     ColourRendition(const ColourRendition&) = delete;
     ColourRendition& operator=(const ColourRendition&) = delete;
 
@@ -158,8 +161,7 @@ private:
     // The bytes of `line` followed by a chunk's bytes that may be read: in place where the
     // readable bytes allow it, else a copy.
     const char* readable_line(std::string_view line) {
-        if (readable_end_ != nullptr && line.data() <= readable_end_ &&
-            static_cast<std::size_t>(readable_end_ - line.data()) >= line.size() + chunk_size) {
+        if (reinterpret_cast<std::uintptr_t>(line.data()) + line.size() <= in_place_end_) {
             return line.data();
         }
         if (copy_.size() < line.size() + chunk_size) copy_.resize(line.size() + chunk_size);
@@ -179,7 +181,9 @@ private:
     Style style_;
     const charset::GlyphTable* glyphs_;  // the style's
     int colour_;
-    const char* readable_end_;  // null when nothing past a line may be read
+    // Where a line may end at the latest to be read in place, a chunk past its end; 0 when
+    // nothing past a line may be read. An address, so that one compare tells.
+    std::uintptr_t in_place_end_;
     std::vector<char> copy_;    // a line near the end of what may be read
 };
 
