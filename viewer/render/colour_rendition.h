@@ -158,6 +158,29 @@ private:
         }
         return to;
     }
+    // Writes the bytes from `at` to `stop`, within the chunk at `chunk` of `bytes`, whose
+    // bytes with a glyph of their own are the bits `glyphs`: each glyph after the run before
+    // it, then the run left; `at` moves to `stop`.
+    [[gnu::always_inline]] char* write_span(const charset::GlyphTable& forms, const char* bytes,
+                                            std::size_t chunk, std::uint64_t glyphs,
+                                            std::size_t stop, std::size_t& at, int& joining,
+                                            char* out) const {
+        for (; glyphs != 0; glyphs &= glyphs - 1) {
+            const std::size_t next = chunk + static_cast<std::size_t>(std::countr_zero(glyphs));
+            if constexpr (JoinsGlyphs<Style>) {
+                if (next > at) out = join(joining, out);
+            }
+            out = copy_run(bytes + at, next - at, out);
+            out = copy_glyph(forms, bytes[next], join(joining, out, bytes[next]));
+            at = next + 1;
+        }
+        if constexpr (JoinsGlyphs<Style>) {
+            if (stop > at) out = join(joining, out);
+        }
+        out = copy_run(bytes + at, stop - at, out);
+        at = stop;
+        return out;
+    }
     // The bytes of `line` followed by a chunk's bytes that may be read: in place where the
     // readable bytes allow it, else a copy.
     const char* readable_line(std::string_view line) {
@@ -220,20 +243,7 @@ char* ColourRendition<Style>::render_coded(const char* bytes, std::size_t length
             at = next + found;
             glyphs &= glyphs - 1;
         }
-        for (; glyphs != 0; glyphs &= glyphs - 1) {
-            const std::size_t next = chunk + static_cast<std::size_t>(std::countr_zero(glyphs));
-            if constexpr (JoinsGlyphs<Style>) {
-                if (next > at) out = join(joining, out);
-            }
-            out = copy_run(bytes + at, next - at, out);
-            out = copy_glyph(forms, bytes[next], join(joining, out, bytes[next]));
-            at = next + 1;
-        }
-        if constexpr (JoinsGlyphs<Style>) {
-            if (stop > at) out = join(joining, out);
-        }
-        out = copy_run(bytes + at, stop - at, out);
-        at = stop;
+        out = write_span(forms, bytes, chunk, glyphs, stop, at, joining, out);
     };
     for (std::size_t chunk = 0; chunk < length; chunk += chunk_size) {
         const std::size_t end = std::min(length, chunk + chunk_size);
@@ -273,21 +283,8 @@ inline char* ColourRendition<Style>::render_uncoded(const char* bytes, std::size
     std::size_t at = 0;
     for (std::size_t chunk = 0; chunk < length; chunk += chunk_size) {
         const std::size_t end = std::min(length, chunk + chunk_size);
-        for (std::uint64_t glyphs = Style::special_bytes(bytes + chunk) & bits_below(end - chunk);
-             glyphs != 0; glyphs &= glyphs - 1) {
-            const std::size_t next = chunk + static_cast<std::size_t>(std::countr_zero(glyphs));
-            if constexpr (JoinsGlyphs<Style>) {
-                if (next > at) out = join(joining, out);
-            }
-            out = copy_run(bytes + at, next - at, out);
-            out = copy_glyph(forms, bytes[next], join(joining, out, bytes[next]));
-            at = next + 1;
-        }
-        if constexpr (JoinsGlyphs<Style>) {
-            if (end > at) out = join(joining, out);
-        }
-        out = copy_run(bytes + at, end - at, out);
-        at = end;
+        const std::uint64_t glyphs = Style::special_bytes(bytes + chunk) & bits_below(end - chunk);
+        out = write_span(forms, bytes, chunk, glyphs, end, at, joining, out);
     }
     out = join(joining, out);
     return style_.end_line(true, colour_, out);
