@@ -47,7 +47,7 @@ class PieceCutter {
 public:
     PieceCutter(std::string_view all, PieceBounds bounds, LineEndRule rule, LineRoom room)
         : data_(all.data()), end_(bounds.end), start_(bounds.begin), rule_(rule) {
-        cut_.lines = LinePiece(room.lines > 0 ? 0 : expected_lines(all, bounds, rule), room);
+        cut_.lines = room.lines > 0 ? LinePiece(room) : LinePiece(expected_lines(all, bounds, rule));
     }
 
     PieceCut run(std::size_t index, PieceStops& stops) {
@@ -230,8 +230,8 @@ std::size_t expected_lines(std::string_view all, PieceBounds bounds, LineEndRule
     // each time a piece outgrows it.
     const std::size_t size = bounds.end - bounds.begin;
     const std::string_view sample = all.substr(bounds.begin, std::min(size, sampled_bytes));
-    const auto ends = static_cast<std::size_t>(std::count(sample.begin(), sample.end(), rule.end));
     if (sample.empty()) return 1;
+    const auto ends = static_cast<std::size_t>(std::count(sample.begin(), sample.end(), rule.end));
     return size / sample.size() * (ends + 1) * spare_quarters / 4 + block_size;
 }
 

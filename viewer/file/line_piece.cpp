@@ -5,16 +5,17 @@
 
 namespace viewer {
 
-LinePiece::LinePiece(std::size_t expected, LineRoom room) {
-    if (room.lines > 0) {
-        starts_.lend(room.starts, room.lines);
-        lengths_.lend(room.lengths, room.lines);
-        expected = room.lines;
-    } else if (expected > 0) {
-        starts_.grow(expected, 0, false);
-        lengths_.grow(expected, 0, false);
-    }
-    if (expected > 0) marked_.assign(expected / 64 + 1, 0);
+LinePiece::LinePiece(std::size_t expected) {
+    if (expected == 0) return;
+    starts_.grow(expected, 0, false);
+    lengths_.grow(expected, 0, false);
+    marked_.assign(expected / 64 + 1, 0);
+}
+
+LinePiece::LinePiece(LineRoom room) {
+    starts_.lend(room.starts, room.lines);
+    lengths_.lend(room.lengths, room.lines);
+    marked_.assign(room.lines / 64 + 1, 0);
 }
 
 PieceRooms::PieceRooms(const std::vector<std::size_t>& expected) : rooms_(expected.size()) {

@@ -23,8 +23,10 @@ struct LineRoom {
 // grow as the lines come.
 class LinePiece {
 public:
-    // Room for about `expected` lines to begin with; in `room` where it is lent one.
-    explicit LinePiece(std::size_t expected = 0, LineRoom room = {});
+    // Room for about `expected` lines to begin with.
+    explicit LinePiece(std::size_t expected = 0);
+    // The room lent to it to begin with.
+    explicit LinePiece(LineRoom room);
 
     // Appends the line at arena[offset, offset + length): offsets only grow, each line
     // starts where the one before ended or a line end after it, and length <= UINT16_MAX.
