@@ -447,9 +447,16 @@ TEST_F(RenditionOutput, ReachesTheDescriptorWholeAcrossPieces) {
 }
 
 TEST_F(RenditionOutput, TheLongestLineTheStoreHoldsFitsTheBuffer) {
-    const std::vector<std::string> lines = {"x", std::string(65535, '\xDB'), "y"};
-    const std::string rendered = render(lines, slots_, palette_);
-    EXPECT_EQ(rendered.size(), 3 * (escapes_[15].length + 5) + 65535 * 3 + 2);
+    const std::vector<std::string> lines = {"x", std::string(longest_indexed_line, '\xDB'), "y"};
+    // Ranges far smaller than its rendition, whose output must grow for it.
+    std::string rendered;
+    ASSERT_TRUE(render_in_ranges(LineStore::from_lines(lines), slots_, AnsiStyle(escapes_, glyphs_),
+                                 [&](std::string_view piece) {
+                                     rendered += piece;
+                                     return true;
+                                 },
+                                 {1, 4096}));
+    EXPECT_EQ(rendered.size(), 3 * (escapes_[15].length + 5) + longest_indexed_line * 3 + 2);
     EXPECT_EQ(rendered.substr(rendered.size() - 6), "y\x1b[0m\n");
 }
 

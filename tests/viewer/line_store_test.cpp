@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,7 +76,9 @@ TEST(LineStore, FindsEachLineInThePieceThatHoldsIt) {
     for (int i = 0; i < 30000; ++i) {
         std::string line = std::to_string(i) + std::string(static_cast<std::size_t>(i % 97), 'x');
         if (i % 1234 == 5) line += "\xA1" "3";
-        bytes += line + "\r\n";
+        if (i % 51 == 7) line += "\n";  // a line feed of its own is a character of its line
+        // Line ends of one byte and of two, so that a line's place follows from both.
+        bytes += line + (i % 3 == 0 ? "\r" : "\r\n");
         texts.push_back(line);
     }
     for (const std::size_t pieces : {1, 7, 40}) {
@@ -97,6 +100,34 @@ TEST(LineStore, FindsEachLineInThePieceThatHoldsIt) {
             });
             EXPECT_EQ(expected, std::max<LineNumber>(std::min<LineNumber>(end, 30001), std::max<LineNumber>(first, 1)))
                 << first << ".." << end << ", " << pieces << " pieces";
+        }
+    }
+}
+
+TEST(LinePiece, RefusesALineItCannotHold) {
+    struct Case {
+        const char* what;
+        std::size_t offset;  // of the second line, after one of 10 bytes at 0
+        std::size_t length;
+        bool held;
+    };
+    const std::vector<Case> cases = {
+        {"right after the line before", 10, 5, true},
+        {"after a line end of three bytes", 13, 5, true},
+        {"after four bytes", 14, 5, false},
+        {"inside the line before", 9, 5, false},
+        {"as long as the index holds", 12, longest_indexed_line, true},
+        {"longer than that", 12, longest_indexed_line + 1, false},
+    };
+    for (const Case& c : cases) {
+        LinePiece piece;
+        piece.add_line(0, 10, false);
+        if (c.held) {
+            piece.add_line(c.offset, c.length, false);
+            EXPECT_EQ(piece.offset_of(1), c.offset) << c.what;
+            EXPECT_EQ(piece.length_of(1), c.length) << c.what;
+        } else {
+            EXPECT_THROW(piece.add_line(c.offset, c.length, false), std::length_error) << c.what;
         }
     }
 }

@@ -11,10 +11,30 @@ namespace viewer {
 
 inline constexpr std::size_t lines_per_index_block = 4096;
 
+// A line is kept in one word of two bytes: its length, and above it the bytes between the
+// end of the line before and its start (that line's end, which is at most two bytes). A
+// large file's index is the most memory the viewer takes after the file itself, and each of
+// its pages costs a fault while the file is cut: six bytes a line, offset and length, were
+// three times as many pages.
+inline constexpr int line_length_bits = 14;
+inline constexpr std::size_t longest_indexed_line = (std::size_t{1} << line_length_bits) - 1;
+inline constexpr std::size_t widest_line_gap = 3;
+// The full offset of every 16th line is kept beside the words: a line's offset is that of
+// the one before it plus the words between, a few steps from anywhere.
+inline constexpr std::size_t lines_per_checkpoint = 16;
+
+using LineWord = std::uint16_t;
+
+inline std::size_t length_in(LineWord word) {
+    return word & longest_indexed_line;
+}
+inline std::size_t gap_in(LineWord word) {
+    return static_cast<std::size_t>(word >> line_length_bits);
+}
+
 // Room for a piece's first lines, lent from a block that holds every piece's.
 struct LineRoom {
-    std::uint32_t* starts = nullptr;
-    std::uint16_t* lengths = nullptr;
+    LineWord* words = nullptr;
     std::size_t lines = 0;
 };
 
@@ -28,8 +48,9 @@ public:
     // The room lent to it to begin with.
     explicit LinePiece(LineRoom room);
 
-    // Appends the line at arena[offset, offset + length): offsets only grow, each line
-    // starts where the one before ended or a line end after it, and length <= UINT16_MAX.
+    // Appends the line at arena[offset, offset + length): each line starts where the one
+    // before ended or a line end after it, of at most widest_line_gap bytes, and length is
+    // at most longest_indexed_line; throws std::length_error otherwise.
     void add_line(std::size_t offset, std::size_t length, bool marked) {
         reserve_more(1);
         add_reserved_line(offset, length, marked);
@@ -37,13 +58,17 @@ public:
     // Room for `more` lines after those there, so that add_reserved_line need not look:
     // a cutter asks once for all the lines that can end in a block of bytes.
     void reserve_more(std::size_t more) {
-        if (more > starts_.capacity() - count_) [[unlikely]] grow(count_ + more);
+        if (more > words_.capacity() - count_) [[unlikely]] grow(count_ + more);
     }
     // add_line for a line within the room that reserve_more made.
     void add_reserved_line(std::size_t offset, std::size_t length, bool marked) {
-        if (count_ % lines_per_index_block == 0) [[unlikely]] checkpoints_.push_back(offset);
-        starts_.data()[count_] = static_cast<std::uint32_t>(offset);
-        lengths_.data()[count_] = static_cast<std::uint16_t>(length);
+        if (count_ % lines_per_checkpoint == 0) [[unlikely]] add_checkpoint(offset);
+        const std::size_t gap = offset - end_;
+        if (gap > widest_line_gap || length > longest_indexed_line) [[unlikely]] {
+            refuse_line();
+        }
+        words_.data()[count_] = static_cast<LineWord>(length | gap << line_length_bits);
+        end_ = offset + length;
         // Most lines of most files hold no marker: a bit set only where one does is no
         // store, and no reload of the counts that a store of 64 bits may have changed.
         if (marked) marked_[count_ / 64] |= std::uint64_t{1} << (count_ % 64);
@@ -52,25 +77,29 @@ public:
     std::size_t count() const { return count_; }
     // Where line j (from 0) of the piece starts in the arena, and its length.
     std::size_t offset_of(std::size_t j) const {
-        // 4096 lines span far less than 4 GiB: the low bits tell the distance from the
-        // checkpoint before them.
-        const std::uint64_t checkpoint = checkpoints_[j / lines_per_index_block];
-        return checkpoint + (starts_.data()[j] - static_cast<std::uint32_t>(checkpoint));
+        const std::size_t checkpoint = j - j % lines_per_checkpoint;
+        std::size_t offset = checkpoints_[j / lines_per_checkpoint];
+        for (std::size_t k = checkpoint; k < j; ++k) offset += length_in(word(k)) + gap_in(word(k + 1));
+        return offset;
     }
-    std::size_t length_of(std::size_t j) const { return lengths_.data()[j]; }
+    std::size_t length_of(std::size_t j) const { return length_in(word(j)); }
+    // The word of line j: a walk through the lines in order adds each line's gap and then
+    // its length to the end of the line before, from end_before(j).
+    LineWord word(std::size_t j) const { return words_.data()[j]; }
+    std::size_t end_before(std::size_t j) const { return offset_of(j) - gap_in(word(j)); }
     DistinctDefinitions& definitions() { return definitions_; }
 
 private:
     friend class LineStore;
     // Room for at least `least` lines.
     void grow(std::size_t least);
+    void add_checkpoint(std::size_t offset);
+    [[noreturn]] static void refuse_line();
 
     std::size_t count_ = 0;
-    UnsetArray<std::uint32_t> starts_;  // the low 32 bits of each line's offset
-    UnsetArray<std::uint16_t> lengths_;
-    // The full offset of every 4096th line: the low 32 bits of the lines after it tell
-    // their distance from it, as 4096 lines span far less than 4 GiB.
-    std::vector<std::uint64_t> checkpoints_;
+    std::size_t end_ = 0;  // of the last line added
+    UnsetArray<LineWord> words_;
+    std::vector<std::uint64_t> checkpoints_;  // the offset of every 16th line
     std::vector<std::uint64_t> marked_;  // one bit per line that holds a marker byte
     DistinctDefinitions definitions_;
 };

@@ -65,11 +65,15 @@ public:
             while (k >= piece_firsts_[p + 1]) ++p;
             const LinePiece& piece = pieces_[p];
             const std::size_t piece_stop = std::min(stop, piece_firsts_[p + 1]);
-            for (; k < piece_stop; ++k) {
-                const std::size_t j = k - piece_firsts_[p];
+            std::size_t j = k - piece_firsts_[p];
+            std::size_t offset = piece.end_before(j);
+            for (; k < piece_stop; ++k, ++j) {
+                const LineWord word = piece.word(j);
+                offset += gap_in(word);
                 visit(static_cast<LineNumber>(k + 1),
-                      std::string_view(arena_.data() + piece.offset_of(j), piece.length_of(j)),
+                      std::string_view(arena_.data() + offset, length_in(word)),
                       marked_.is_set(k));
+                offset += length_in(word);
             }
         }
     }
