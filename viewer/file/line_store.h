@@ -1,9 +1,10 @@
 // The line store: every line of the loaded file, numbered from 1, without its line end.
 // Lines live in one arena (the file's own bytes); a number past the last line reads as an
 // empty line. The index of the lines is that of the pieces the file was cut in, kept as
-// they were made: a large file's index is hundreds of megabytes, and copying it into one
-// would hold up the first page. Lines that hold a marker byte (0xA1 or 0xA2) are indexed, so the renderer can
-// find the nearest coded line above the top line without looking at the plain ones.
+// they were made: a large file's index is a hundred megabytes and more, and copying it
+// into one would hold up the first page. Lines that hold a marker byte (0xA1 or 0xA2) are
+// indexed, so the renderer can find the nearest coded line above the top line without
+// looking at the plain ones.
 #pragma once
 
 #include <algorithm>
