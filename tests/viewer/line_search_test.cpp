@@ -26,7 +26,8 @@ std::optional<LineNumber> find(const LineStore& lines, LineNumber from, SearchDi
 }
 
 TEST(LineSearch, FindsTheNearestLineInEitherDirection) {
-    const LineStore lines = lines_with_words_at({7, 40'000, 70'000, 99'999});
+    // Two matches within a few lines, which one walk over its lines takes in together.
+    const LineStore lines = lines_with_words_at({7, 40'000, 40'010, 70'000, 99'999});
     const auto forward = SearchDirection::forward;
     const auto backward = SearchDirection::backward;
     const struct {
@@ -35,9 +36,11 @@ TEST(LineSearch, FindsTheNearestLineInEitherDirection) {
         std::optional<LineNumber> found;
     } cases[] = {
         {1, forward, 7},          {7, forward, 7},           {8, forward, 40'000},
-        {40'001, forward, 70'000}, {70'001, forward, 99'999}, {100'000, forward, std::nullopt},
+        {40'001, forward, 40'010}, {40'011, forward, 70'000}, {70'001, forward, 99'999},
+        {100'000, forward, std::nullopt},
         {many + 5, forward, std::nullopt},
-        {many, backward, 99'999}, {99'998, backward, 70'000}, {69'999, backward, 40'000},
+        {many, backward, 99'999}, {99'998, backward, 70'000}, {69'999, backward, 40'010},
+        {40'009, backward, 40'000},
         {6, backward, std::nullopt}, {0, backward, std::nullopt},
         {-3, forward, 7},
     };

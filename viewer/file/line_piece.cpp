@@ -10,13 +10,13 @@ LinePiece::LinePiece(std::size_t expected) {
     if (expected == 0) return;
     words_.grow(expected, 0, false);
     marked_.assign(expected / 64 + 1, 0);
-    checkpoints_.reserve(expected / lines_per_checkpoint + 1);
+    reserve_checkpoints(expected);
 }
 
 LinePiece::LinePiece(LineRoom room) {
     words_.lend(room.words, room.lines);
     marked_.assign(room.lines / 64 + 1, 0);
-    checkpoints_.reserve(room.lines / lines_per_checkpoint + 1);
+    reserve_checkpoints(room.lines);
 }
 
 PieceRooms::PieceRooms(const std::vector<std::size_t>& expected) : rooms_(expected.size()) {
@@ -40,10 +40,16 @@ void LinePiece::grow(std::size_t least) {
     marked_.resize(capacity / 64 + 1, 0);
 }
 
+void LinePiece::reserve_checkpoints(std::size_t lines) {
+    bases_.reserve(lines / lines_per_index_block + 1);
+    checkpoints_.reserve(lines / lines_per_checkpoint + 1);
+}
+
 void LinePiece::add_checkpoint(std::size_t offset) {
     // The first line follows no other: its gap is none.
     if (count_ == 0) end_ = offset;
-    checkpoints_.push_back(offset);
+    if (count_ % lines_per_index_block == 0) bases_.push_back(offset);
+    checkpoints_.push_back(static_cast<std::uint32_t>(offset));
 }
 
 void LinePiece::refuse_line() {

@@ -19,9 +19,12 @@ inline constexpr std::size_t lines_per_index_block = 4096;
 inline constexpr int line_length_bits = 14;
 inline constexpr std::size_t longest_indexed_line = (std::size_t{1} << line_length_bits) - 1;
 inline constexpr std::size_t widest_line_gap = 3;
-// The full offset of every 16th line is kept beside the words: a line's offset is that of
-// the one before it plus the words between, a few steps from anywhere.
-inline constexpr std::size_t lines_per_checkpoint = 16;
+// The offset of every 8th line is kept beside the words: a line's offset is that of the one
+// before it plus the words between, a few steps from anywhere. Of each such offset only the
+// low 32 bits are kept, and the full offset of every 4096th line: 4096 lines span far less
+// than 4 GiB, so the low bits tell the distance from it.
+inline constexpr std::size_t lines_per_checkpoint = 8;
+static_assert(lines_per_index_block % lines_per_checkpoint == 0);
 
 using LineWord = std::uint16_t;
 
@@ -77,9 +80,12 @@ public:
     std::size_t count() const { return count_; }
     // Where line j (from 0) of the piece starts in the arena, and its length.
     std::size_t offset_of(std::size_t j) const {
-        const std::size_t checkpoint = j - j % lines_per_checkpoint;
-        std::size_t offset = checkpoints_[j / lines_per_checkpoint];
-        for (std::size_t k = checkpoint; k < j; ++k) offset += length_in(word(k)) + gap_in(word(k + 1));
+        const std::uint64_t base = bases_[j / lines_per_index_block];
+        std::size_t offset =
+            base + (checkpoints_[j / lines_per_checkpoint] - static_cast<std::uint32_t>(base));
+        for (std::size_t k = j - j % lines_per_checkpoint; k < j; ++k) {
+            offset += length_in(word(k)) + gap_in(word(k + 1));
+        }
         return offset;
     }
     std::size_t length_of(std::size_t j) const { return length_in(word(j)); }
@@ -93,13 +99,15 @@ private:
     friend class LineStore;
     // Room for at least `least` lines.
     void grow(std::size_t least);
+    void reserve_checkpoints(std::size_t lines);
     void add_checkpoint(std::size_t offset);
     [[noreturn]] static void refuse_line();
 
     std::size_t count_ = 0;
     std::size_t end_ = 0;  // of the last line added
     UnsetArray<LineWord> words_;
-    std::vector<std::uint64_t> checkpoints_;  // the offset of every 16th line
+    std::vector<std::uint64_t> bases_;        // the offset of every 4096th line
+    std::vector<std::uint32_t> checkpoints_;  // the low 32 bits of every 8th line's
     std::vector<std::uint64_t> marked_;  // one bit per line that holds a marker byte
     DistinctDefinitions definitions_;
 };

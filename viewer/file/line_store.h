@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "viewer/file/distinct_definitions.h"
@@ -53,7 +54,8 @@ public:
         return {arena_.data() + piece.offset_of(j), piece.length_of(j)};
     }
     // Calls visit(i, line(i), is_marked(i)) for the lines i of [first, end) that exist, in
-    // order; quicker than asking for each, as the rendition of a whole file does.
+    // order; quicker than asking for each, as the rendition of a whole file and a search do.
+    // A visit that returns a bool ends the walk by returning false.
     template <class Visit>
     void visit_lines(LineNumber first, LineNumber end, Visit&& visit) const {
         first = std::max<LineNumber>(first, 1);
@@ -71,9 +73,13 @@ public:
             for (; k < piece_stop; ++k, ++j) {
                 const LineWord word = piece.word(j);
                 offset += gap_in(word);
-                visit(static_cast<LineNumber>(k + 1),
-                      std::string_view(arena_.data() + offset, length_in(word)),
-                      marked_.is_set(k));
+                const std::string_view line(arena_.data() + offset, length_in(word));
+                const auto number = static_cast<LineNumber>(k + 1);
+                if constexpr (std::is_same_v<decltype(visit(number, line, false)), bool>) {
+                    if (!visit(number, line, marked_.is_set(k))) return;
+                } else {
+                    visit(number, line, marked_.is_set(k));
+                }
                 offset += length_in(word);
             }
         }

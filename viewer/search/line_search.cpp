@@ -1,6 +1,8 @@
 #include "viewer/search/line_search.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include "viewer/parallel/parallel_pieces.h"
 
@@ -38,19 +40,33 @@ private:
     std::atomic<LineNumber> index_;
 };
 
+// The line of [low, high) nearest the start of the span that goes by `step` for which
+// `matcher` holds, if any. The lines are walked in the file's order, which takes a step a
+// line where asking for each line would take several: going forward the first match is
+// the nearest, going backward the last one.
+std::optional<LineNumber> nearest_match_in(const LineStore& lines, const LineMatcher& matcher,
+                                           LineNumber low, LineNumber high, LineNumber step) {
+    std::optional<LineNumber> found;
+    lines.visit_lines(low, high, [&](LineNumber i, std::string_view line, bool marked) {
+        if (matcher.matches(line, marked)) found = i;
+        return !(found && step > 0);
+    });
+    return found;
+}
+
 // Goes through the lines of one piece; a piece that begins after a match already found
 // ends at once, since no line of it can be the nearest.
 void search_piece(const LineStore& lines, const LineMatcher& matcher, const SearchSpan& span,
                   LineNumber piece, NearestMatch& nearest, SearchProgress& progress) {
     const LineNumber begin = piece * piece_lines;
     const LineNumber end = std::min(span.count, begin + piece_lines);
-    for (LineNumber k = begin; k < end; ++k) {
-        if ((k - begin) % lines_between_looks == 0) {
-            if (progress.stop.load(std::memory_order_relaxed) || nearest.index() < k) break;
-        }
-        const LineNumber line = span.at(k);
-        if (matcher.matches(lines.line(line), lines.is_marked(line))) {
-            nearest.offer(k);
+    for (LineNumber k = begin; k < end; k += lines_between_looks) {
+        if (progress.stop.load(std::memory_order_relaxed) || nearest.index() < k) break;
+        const LineNumber first = span.at(k);
+        const LineNumber last = span.at(std::min(end, k + lines_between_looks) - 1);
+        if (const auto found = nearest_match_in(lines, matcher, std::min(first, last),
+                                                std::max(first, last) + 1, span.step)) {
+            nearest.offer((*found - span.first) * span.step);
             break;
         }
     }
