@@ -14,8 +14,8 @@ inline constexpr std::size_t lines_per_index_block = 4096;
 // A line is kept in one word of two bytes: its length, and above it the bytes between the
 // end of the line before and its start (that line's end, which is at most two bytes). A
 // large file's index is the most memory the viewer takes after the file itself, and each of
-// its pages costs a fault while the file is cut: six bytes a line, offset and length, were
-// three times as many pages.
+// its pages costs a fault while the file is cut: an offset and a length apart would take
+// six bytes a line, more than twice the pages.
 inline constexpr int line_length_bits = 14;
 inline constexpr std::size_t longest_indexed_line = (std::size_t{1} << line_length_bits) - 1;
 inline constexpr std::size_t widest_line_gap = 3;
