@@ -231,10 +231,13 @@ char* ColourRendition<Style>::render_coded(const char* bytes, std::size_t length
     const auto write_text = [&](std::size_t chunk, std::size_t stop, std::uint64_t glyphs,
                                 std::uint64_t stop_bit) {
         if (stop <= at) return;
-        if (const std::uint32_t wanted = style_.rgb(colour); wanted != shown) {
-            out = style_.change_colour(colour, shown == no_colour_shown, out);
-            shown = wanted;
-        }
+        // The change is written either way and counts only where the colour on show
+        // changes: next to a code, whether it does is a guess the processor often gets
+        // wrong.
+        const std::uint32_t wanted = style_.rgb(colour);
+        char* const changed = style_.change_colour(colour, shown == no_colour_shown, out);
+        out += (changed - out) & -static_cast<std::ptrdiff_t>(wanted != shown);
+        shown = wanted;
         if (!JoinsGlyphs<Style> && stop_bit != 0) {
             const std::size_t found = glyphs != 0;
             const std::size_t next =
