@@ -1,6 +1,7 @@
 #include "viewer/file/line_cutter.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -39,9 +40,19 @@ std::uint64_t bits_below(std::size_t bit) {
     return bit >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bit) - 1;
 }
 
-ReservedAttributes reserved_bit(int attribute) {
+constexpr ReservedAttributes reserved_bit(int attribute) {
     return attribute >= 1 && attribute <= slot_count ? ReservedAttributes{1} << attribute : 0;
 }
+
+// What each byte reserves as an attribute code's digit, looked up at once: a file with
+// codes has one every few words.
+constexpr std::array<ReservedAttributes, 256> reserved_by_digit = [] {
+    std::array<ReservedAttributes, 256> reserved{};
+    for (std::size_t byte = 0; byte < reserved.size(); ++byte) {
+        reserved[byte] = reserved_bit(digit_values[byte]);
+    }
+    return reserved;
+}();
 
 class PieceCutter {
 public:
@@ -89,14 +100,19 @@ private:
         bool data_ends = false;
         if (const std::uint64_t rare = rare_bits(block) & valid; rare != 0) {
             std::uint64_t in_data = rare;
-            if (const std::uint64_t eod = bits_of_byte(block, end_of_data_byte) & valid; eod != 0) {
+            std::uint64_t attributes = bits_of_byte(block, attribute_byte) & rare;
+            // A block whose rare bytes are all 0xA1, as in a file of attribute codes, holds
+            // no end of the data: no look for it.
+            const std::uint64_t eod =
+                rare == attributes ? 0 : bits_of_byte(block, end_of_data_byte) & valid;
+            if (eod != 0) {
                 const auto first = static_cast<std::size_t>(std::countr_zero(eod));
                 ends &= bits_below(first);
                 in_data &= bits_below(first);
+                attributes &= bits_below(first);
                 limit = at + first;
                 data_ends = true;
             }
-            const std::uint64_t attributes = bits_of_byte(block, attribute_byte) & in_data;
             codes = in_data;
             reserve_codes(at, attributes, limit);
             collect_definitions_of(at, in_data & ~attributes, limit);
@@ -156,8 +172,9 @@ private:
             const std::size_t code = at + static_cast<std::size_t>(std::countr_zero(attributes));
             if (code < next_code_) continue;  // the digit of the code before
             next_code_ = code + attribute_code_size;
-            const std::size_t left = std::min(limit - code, attribute_code_size);
-            cut_.reserved |= reserved_bit(code_attribute(std::string_view(data_ + code, left)));
+            if (code + 1 < limit) {
+                cut_.reserved |= reserved_by_digit[static_cast<unsigned char>(data_[code + 1])];
+            }
         }
     }
 
