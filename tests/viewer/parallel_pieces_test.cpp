@@ -65,13 +65,17 @@ private:
 };
 
 // Items shared among fewer threads, and threads more than items: each item runs once, on
-// as many threads as asked for (or as there are items), all of them at work at once.
+// as many threads as asked for (or as there are items), all of them at work at once,
+// whether each thread begins when it is started or all once the last is.
 TEST(RunShared, EveryItemRunsOnceOnTheThreadsAskedFor) {
     struct Case {
         std::size_t items;
         std::size_t threads;
+        Start start = Start::at_once;
     };
-    for (const Case c : {Case{0, 3}, Case{1, 4}, Case{40, 4}, Case{5, 1}, Case{3, 8}}) {
+    for (const Case c : {Case{0, 3}, Case{1, 4}, Case{40, 4}, Case{5, 1}, Case{3, 8},
+                         Case{0, 3, Start::together}, Case{1, 4, Start::together},
+                         Case{40, 4, Start::together}, Case{3, 8, Start::together}}) {
         const std::size_t busy = std::min(c.items, c.threads);
         std::vector<std::atomic<int>> runs(c.items);
         Meeting meeting(busy);
@@ -84,7 +88,7 @@ TEST(RunShared, EveryItemRunsOnceOnTheThreadsAskedFor) {
                 threads.insert(std::this_thread::get_id());
             }
             meeting.arrive();
-        });
+        }, c.start);
         for (std::size_t item = 0; item < c.items; ++item) {
             EXPECT_EQ(runs[item], 1) << "item " << item << " of " << c.items;
         }

@@ -101,9 +101,11 @@ CutOutcome cut_lines(LineStore& lines, SlotTable& slots, const std::string& name
     for (std::size_t i = 0; i < bounds.size(); ++i) expected[i] = expected_lines(all, bounds[i], rule);
     PieceRooms rooms(expected);
     std::vector<PieceCut> cuts(bounds.size());
-    run_shared(bounds.size(), layout.threads, [&](std::size_t i) {
-        cuts[i] = cut_piece(all, bounds[i], rule, i, stops, rooms.room(i));
-    });
+    // The cut is the first look at the file's pages.
+    run_shared(
+        bounds.size(), layout.threads,
+        [&](std::size_t i) { cuts[i] = cut_piece(all, bounds[i], rule, i, stops, rooms.room(i)); },
+        Start::together);
 
     CutOutcome outcome;
     ReservedAttributes reserved = 0;

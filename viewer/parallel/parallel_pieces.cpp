@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <latch>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -36,7 +37,7 @@ std::size_t piece_count(std::size_t bytes, std::size_t least_bytes) {
     return std::clamp<std::size_t>(worth, 1, std::min(cores, most_pieces));
 }
 
-void run_pieces(std::size_t count, const std::function<void(std::size_t)>& work) {
+void run_pieces(std::size_t count, const std::function<void(std::size_t)>& work, Start start) {
     std::exception_ptr failure;
     std::mutex failure_lock;
     auto guarded = [&](std::size_t piece) {
@@ -48,16 +49,22 @@ void run_pieces(std::size_t count, const std::function<void(std::size_t)>& work)
         }
     };
 
+    std::latch all_started(1);
+    auto begin = [&](std::size_t piece) {
+        if (start == Start::together) all_started.wait();
+        guarded(piece);
+    };
     std::vector<std::thread> threads;
     std::vector<std::size_t> left_over;
     threads.reserve(count);
     for (std::size_t piece = 1; piece < count; ++piece) {
         try {
-            threads.emplace_back(guarded, piece);
+            threads.emplace_back(begin, piece);
         } catch (const std::system_error&) {
             left_over.push_back(piece);
         }
     }
+    all_started.count_down();
     if (count > 0) guarded(0);
     for (const std::size_t piece : left_over) guarded(piece);
     for (std::thread& thread : threads) thread.join();
@@ -65,11 +72,14 @@ void run_pieces(std::size_t count, const std::function<void(std::size_t)>& work)
 }
 
 void run_shared(std::size_t items, std::size_t threads,
-                const std::function<void(std::size_t)>& work) {
+                const std::function<void(std::size_t)>& work, Start start) {
     std::atomic<std::size_t> next{0};
-    run_pieces(std::min(threads, items), [&](std::size_t) {
-        for (std::size_t item = next++; item < items; item = next++) work(item);
-    });
+    run_pieces(
+        std::min(threads, items),
+        [&](std::size_t) {
+            for (std::size_t item = next++; item < items; item = next++) work(item);
+        },
+        start);
 }
 
 }  // namespace viewer

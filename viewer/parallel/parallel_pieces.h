@@ -16,16 +16,23 @@ std::size_t usable_cores();
 // it, at most one per processor core, and at least one.
 std::size_t piece_count(std::size_t bytes, std::size_t least_bytes);
 
+// When the threads of a job begin their work: each as soon as it is started, or all of them
+// once the last is started. Threads that fault in the pages of a fresh mapping hold up
+// the start of the next: fifteen of them, each at work once started, took milliseconds to
+// start where they take a fraction of one with none at work yet.
+enum class Start { at_once, together };
+
 // Calls work(0) .. work(count - 1), each on a thread of its own but the first, which runs on
 // the calling thread, and returns when all have ended. A piece whose thread cannot be
 // started runs on the calling thread instead. The first exception thrown by a piece is
 // thrown again here, once every piece has ended.
-void run_pieces(std::size_t count, const std::function<void(std::size_t)>& work);
+void run_pieces(std::size_t count, const std::function<void(std::size_t)>& work,
+                Start start = Start::at_once);
 
 // Calls work(0) .. work(items - 1) on `threads` threads as run_pieces does, each thread
 // taking the next item not yet taken, in order: a thread that the machine holds up takes
 // fewer items, where with one item each all would wait for it.
 void run_shared(std::size_t items, std::size_t threads,
-                const std::function<void(std::size_t)>& work);
+                const std::function<void(std::size_t)>& work, Start start = Start::at_once);
 
 }  // namespace viewer
