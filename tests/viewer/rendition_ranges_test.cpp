@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "viewer/grammar/colour_codes.h"
@@ -55,7 +57,10 @@ TEST(ByteRanges, SideBySideEachLineWhereItStarts) {
     EXPECT_TRUE(byte_ranges(LineStore::from_lines({}), 64).empty());
 }
 
-TEST(OpeningColours, AsTheColourCarriedFromLineToLine) {
+// The threads that render find the ranges and the colour each opens in themselves, on one
+// thread or on several: each range is those of byte_ranges, rendered once, from the colour
+// that the lines before it leave in force.
+TEST(RenderLineRanges, EachRangeOpensInTheColourCarriedFromLineToLine) {
     SlotTable slots;
     slots.entry(1) = "255128000";
     const LineStore lines = LineStore::from_lines(carried_lines());
@@ -66,14 +71,25 @@ TEST(OpeningColours, AsTheColourCarriedFromLineToLine) {
     }
     for (const std::size_t range_bytes : {std::size_t{1}, std::size_t{64}, std::size_t{5000}}) {
         for (const std::size_t threads : {std::size_t{1}, std::size_t{4}}) {
-            const std::vector<LineRange> ranges = byte_ranges(lines, range_bytes);
-            const std::vector<int> openings = opening_colours(lines, slots, ranges, threads);
-            ASSERT_EQ(openings.size(), ranges.size());
-            for (std::size_t w = 0; w < ranges.size(); ++w) {
-                EXPECT_EQ(openings[w], colour_at[static_cast<std::size_t>(ranges[w].first)])
-                    << "range " << w << " of " << range_bytes << " bytes, " << threads
-                    << " threads";
+            // Each range as its first line, the line after it and its opening colour.
+            using Seen = std::tuple<LineNumber, LineNumber, int>;
+            std::vector<Seen> expected;
+            for (const LineRange range : byte_ranges(lines, range_bytes)) {
+                expected.emplace_back(range.first, range.end,
+                                      colour_at[static_cast<std::size_t>(range.first)]);
             }
+            std::mutex lock;
+            std::vector<Seen> rendered;
+            const bool finished = render_line_ranges(
+                lines, slots, {threads, range_bytes}, 16, [](std::string_view) { return true; },
+                [&](LineRange range, int opening, RangeOutput&) {
+                    const std::lock_guard<std::mutex> hold(lock);
+                    rendered.emplace_back(range.first, range.end, opening);
+                });
+            ASSERT_TRUE(finished);
+            std::sort(rendered.begin(), rendered.end());
+            EXPECT_EQ(rendered, expected) << "ranges of " << range_bytes << " bytes, " << threads
+                                          << " threads";
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
@@ -176,6 +177,92 @@ int colour_left_by(const LineStore& lines, const SlotTable& slots, LineRange ran
     return colour_unknown;
 }
 
+// The items of one step of work, each taken by whichever thread is free, as run_shared
+// hands them out; a thread that finds none left waits until the last is done. It waits for
+// the items, not for the threads, so that a share that runs on another thread, where a
+// thread could not be started, holds up nobody. The work must not throw: the others would
+// wait for its item for ever.
+class SharedStep {
+public:
+    explicit SharedStep(std::size_t items) : items_(items) {}
+
+    template <class Work>
+    void run(Work&& work) {
+        for (std::size_t item = next_++; item < items_; item = next_++) {
+            work(item);
+            if (++done_ == items_) done_.notify_all();
+        }
+        for (std::size_t done = done_.load(); done < items_; done = done_.load()) done_.wait(done);
+    }
+
+private:
+    std::size_t items_;
+    std::atomic<std::size_t> next_{0};
+    std::atomic<std::size_t> done_{0};
+};
+
+// How many ranges of `range_bytes` the lines of `lines` take: every byte from the first
+// line's start to the last line's end lies in one.
+std::size_t range_count(const LineStore& lines, std::size_t range_bytes) {
+    if (lines.count() == 0) return 0;
+    const std::string_view last = lines.line(lines.count());
+    const std::size_t span = static_cast<std::size_t>(last.data() - lines.line(1).data()) + last.size();
+    return span / range_bytes + 1;
+}
+
+// The line after range w of `count` ranges of `range_bytes`.
+LineNumber range_end(const LineStore& lines, std::size_t range_bytes, std::size_t w,
+                     std::size_t count) {
+    return w + 1 < count ? first_line_from(lines, (w + 1) * range_bytes) : lines.count() + 1;
+}
+
+// Each range opens in what the nearest range before it that sets a colour leaves, as
+// `openings` holds it for each range.
+void open_from_left(std::vector<int>& openings) {
+    int colour = first_colour;
+    for (int& opening : openings) {
+        const int left = opening;
+        opening = colour;
+        if (left != colour_unknown) colour = left;
+    }
+}
+
+// Where each range of a rendition ends and the colour it opens in, found by the rendering
+// threads before they render: on threads started for it, twice, the finding took a sixth
+// of the whole filter of a million lines, most of it for starting them.
+class RangePlan {
+public:
+    RangePlan(const LineStore& lines, const SlotTable& slots, std::size_t range_bytes)
+        : lines_(lines),
+          slots_(slots),
+          range_bytes_(range_bytes),
+          ends_(range_count(lines, range_bytes)),
+          openings_(ends_.size(), colour_unknown),
+          ending_(ends_.size()),
+          leaving_(ends_.size()),
+          opening_(1) {}
+
+    std::size_t count() const { return ends_.size(); }
+    // The share of a thread that is to render, before it does.
+    void find() {
+        ending_.run([&](std::size_t w) { ends_[w] = range_end(lines_, range_bytes_, w, count()); });
+        leaving_.run([&](std::size_t w) { openings_[w] = colour_left_by(lines_, slots_, range(w)); });
+        opening_.run([&](std::size_t) { open_from_left(openings_); });
+    }
+    LineRange range(std::size_t w) const { return {w > 0 ? ends_[w - 1] : 1, ends_[w]}; }
+    int opening(std::size_t w) const { return openings_[w]; }
+
+private:
+    const LineStore& lines_;
+    const SlotTable& slots_;
+    std::size_t range_bytes_;
+    std::vector<LineNumber> ends_;
+    std::vector<int> openings_;  // the colour each range leaves, until all are found
+    SharedStep ending_;
+    SharedStep leaving_;
+    SharedStep opening_;
+};
+
 // One thread's share: ranges taken one after another, each rendered and handed on.
 void render_share(const RangeRender& render, Handover& handover) {
     try {
@@ -200,42 +287,36 @@ RenditionLayout rendition_layout(std::size_t bytes) {
 
 std::vector<LineRange> byte_ranges(const LineStore& lines, std::size_t range_bytes,
                                    std::size_t threads) {
-    if (lines.count() == 0) return {};
-    const std::string_view last = lines.line(lines.count());
-    const std::size_t span = static_cast<std::size_t>(last.data() - lines.line(1).data()) + last.size();
-    std::vector<LineRange> ranges(span / range_bytes + 1);
+    std::vector<LineRange> ranges(range_count(lines, range_bytes));
     // Thousands of searches through millions of lines: alone they held up every thread
     // waiting to render.
     run_shared(ranges.size(), threads, [&](std::size_t w) {
-        ranges[w].end = w + 1 < ranges.size() ? first_line_from(lines, (w + 1) * range_bytes)
-                                              : lines.count() + 1;
+        ranges[w].end = range_end(lines, range_bytes, w, ranges.size());
     });
     for (std::size_t w = 1; w < ranges.size(); ++w) ranges[w].first = ranges[w - 1].end;
     return ranges;
 }
 
-std::vector<int> opening_colours(const LineStore& lines, const SlotTable& slots,
-                                 const std::vector<LineRange>& ranges, std::size_t threads) {
-    std::vector<int> openings(ranges.size(), colour_unknown);
-    run_shared(ranges.size(), threads,
-               [&](std::size_t w) { openings[w] = colour_left_by(lines, slots, ranges[w]); });
-    // Each range opens in what the nearest range before it that sets a colour leaves.
-    int colour = first_colour;
-    for (int& opening : openings) {
-        const int left = opening;
-        opening = colour;
-        if (left != colour_unknown) colour = left;
-    }
-    return openings;
-}
-
 bool render_ranges(std::size_t ranges, std::size_t threads, std::size_t room,
-                    const RenditionSink& sink, const RangeRender& render) {
+                    const RenditionSink& sink, const RangeRender& render,
+                    const std::function<void()>& first) {
     OutputRoom outputs(std::min(outputs_per_piece * threads, ranges), room);
     Handover handover(ranges, outputs.outputs(), sink);
-    run_pieces(std::min(threads, std::max<std::size_t>(ranges, 1)),
-               [&](std::size_t) { render_share(render, handover); });
+    run_pieces(std::min(threads, std::max<std::size_t>(ranges, 1)), [&](std::size_t) {
+        if (first) first();
+        render_share(render, handover);
+    });
     return !handover.stopped();
+}
+
+bool render_line_ranges(const LineStore& lines, const SlotTable& slots, RenditionLayout layout,
+                        std::size_t room, const RenditionSink& sink,
+                        const LineRangeRender& render) {
+    RangePlan plan(lines, slots, layout.range_bytes);
+    return render_ranges(
+        plan.count(), layout.pieces, room, sink,
+        [&](std::size_t w, RangeOutput& output) { render(plan.range(w), plan.opening(w), output); },
+        [&] { plan.find(); });
 }
 
 RenditionSink descriptor_sink(int fd, OutputResult& result) {

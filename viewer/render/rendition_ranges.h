@@ -41,13 +41,6 @@ struct LineRange {
 std::vector<LineRange> byte_ranges(const LineStore& lines, std::size_t range_bytes,
                                    std::size_t threads = 1);
 
-// The colour in force where each of `ranges` (in file order, side by side) begins, as the
-// renditions carry it from line to line: the colour left by the last code that selects
-// one in the lines before, or the first colour. Found on `threads` threads, each range
-// looked at on its own, and then joined in one walk over the ranges.
-std::vector<int> opening_colours(const LineStore& lines, const SlotTable& slots,
-                                 const std::vector<LineRange>& ranges, std::size_t threads);
-
 // Receives the rendition in large pieces; returns false to stop it.
 using RenditionSink = std::function<bool(std::string_view piece)>;
 
@@ -100,10 +93,25 @@ RenditionSink descriptor_sink(int fd, OutputResult& result);
 using RangeRender = std::function<void(std::size_t w, RangeOutput& output)>;
 
 // Renders `ranges` ranges into `sink`, each by `render`, on `threads` threads, handed on in
-// their order; a range's output starts with room for `room` bytes. Returns false when the
-// sink stopped it; the threads then end after the range they are rendering.
+// their order; a range's output starts with room for `room` bytes. Each thread first calls
+// `first`, when given. Returns false when the sink stopped it; the threads then end after
+// the range they are rendering.
 bool render_ranges(std::size_t ranges, std::size_t threads, std::size_t room,
-                    const RenditionSink& sink, const RangeRender& render);
+                    const RenditionSink& sink, const RangeRender& render,
+                    const std::function<void()>& first = {});
+
+// Renders the lines of one range, from the colour in force where it begins.
+using LineRangeRender = std::function<void(LineRange range, int opening, RangeOutput& output)>;
+
+// Renders lines 1..n of `lines` into `sink` in the ranges of `layout` (those of
+// byte_ranges), each by `render` from the colour in force where it begins, as the
+// renditions carry it from line to line: the colour left by the last code before it that
+// selects one, or the first colour. The threads that render find the ranges and those
+// colours first, each range looked at on its own and then joined in one walk over the
+// ranges. A range's output starts with room for `room` bytes.
+bool render_line_ranges(const LineStore& lines, const SlotTable& slots, RenditionLayout layout,
+                        std::size_t room, const RenditionSink& sink,
+                        const LineRangeRender& render);
 
 // Renders lines 1..n of `lines` in `style` into `sink` as laid out. Returns false when the
 // sink stopped it.
@@ -111,13 +119,11 @@ template <class Style>
 bool render_in_ranges(const LineStore& lines, const SlotTable& slots, const Style& style,
                        const RenditionSink& sink, RenditionLayout layout) {
     using Rendition = ColourRendition<Style>;
-    const std::vector<LineRange> ranges = byte_ranges(lines, layout.range_bytes, layout.pieces);
-    const std::vector<int> openings = opening_colours(lines, slots, ranges, layout.pieces);
-    return render_ranges(
-        ranges.size(), layout.pieces, 2 * layout.range_bytes + Rendition::bound(longest_line),
-        sink, [&](std::size_t w, RangeOutput& output) {
-            Rendition rendition(slots, style, lines.arena(), openings[w]);
-            lines.visit_lines(ranges[w].first, ranges[w].end,
+    return render_line_ranges(
+        lines, slots, layout, 2 * layout.range_bytes + Rendition::bound(longest_line), sink,
+        [&](LineRange range, int opening, RangeOutput& output) {
+            Rendition rendition(slots, style, lines.arena(), opening);
+            lines.visit_lines(range.first, range.end,
                               [&](LineNumber i, std::string_view line, bool marked) {
                                   char* const room = output.room_for(Rendition::bound(line.size()));
                                   output.end_at(rendition.render_line(i, line, room, marked));
