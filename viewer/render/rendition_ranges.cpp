@@ -32,8 +32,9 @@ constexpr std::size_t bytes_per_piece = std::size_t{1} << 20;
 constexpr std::size_t single_range = std::size_t{256} << 10;
 constexpr std::size_t parallel_range = std::size_t{128} << 10;
 // Each thread may finish this many ranges ahead of the sink, so that a slow range holds
-// up no thread.
-constexpr std::size_t outputs_per_piece = 2;
+// up no thread: with two, fifteen threads rendering plain lines waited for a free output
+// long enough to take 8% longer.
+constexpr std::size_t outputs_per_piece = 4;
 // The pipe size asked for when the output is a pipe: the most an ordinary user may set.
 constexpr int pipe_bytes = 1 << 20;
 // No attribute: a range or a line that sets none.
