@@ -3,6 +3,7 @@
 // and the machine has several.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 
@@ -34,5 +35,29 @@ void run_pieces(std::size_t count, const std::function<void(std::size_t)>& work,
 // fewer items, where with one item each all would wait for it.
 void run_shared(std::size_t items, std::size_t threads,
                 const std::function<void(std::size_t)>& work, Start start = Start::at_once);
+
+// The items of one step of work that threads already at work share among them, each item
+// taken by whichever thread is free, as run_shared hands them out; a thread that finds
+// none left waits until the last is done. It waits for the items, not for the threads, so
+// that a share that runs on another thread, where a thread could not be started, holds up
+// nobody. The work must not throw: the others would wait for its item for ever.
+class SharedStep {
+public:
+    explicit SharedStep(std::size_t items) : items_(items) {}
+
+    template <class Work>
+    void run(Work&& work) {
+        for (std::size_t item = next_++; item < items_; item = next_++) {
+            work(item);
+            if (++done_ == items_) done_.notify_all();
+        }
+        for (std::size_t done = done_.load(); done < items_; done = done_.load()) done_.wait(done);
+    }
+
+private:
+    std::size_t items_;
+    std::atomic<std::size_t> next_{0};
+    std::atomic<std::size_t> done_{0};
+};
 
 }  // namespace viewer

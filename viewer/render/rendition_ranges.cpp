@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
@@ -177,30 +176,6 @@ int colour_left_by(const LineStore& lines, const SlotTable& slots, LineRange ran
     }
     return colour_unknown;
 }
-
-// The items of one step of work, each taken by whichever thread is free, as run_shared
-// hands them out; a thread that finds none left waits until the last is done. It waits for
-// the items, not for the threads, so that a share that runs on another thread, where a
-// thread could not be started, holds up nobody. The work must not throw: the others would
-// wait for its item for ever.
-class SharedStep {
-public:
-    explicit SharedStep(std::size_t items) : items_(items) {}
-
-    template <class Work>
-    void run(Work&& work) {
-        for (std::size_t item = next_++; item < items_; item = next_++) {
-            work(item);
-            if (++done_ == items_) done_.notify_all();
-        }
-        for (std::size_t done = done_.load(); done < items_; done = done_.load()) done_.wait(done);
-    }
-
-private:
-    std::size_t items_;
-    std::atomic<std::size_t> next_{0};
-    std::atomic<std::size_t> done_{0};
-};
 
 // How many ranges of `range_bytes` the lines of `lines` take: every byte from the first
 // line's start to the last line's end lies in one.
