@@ -8,9 +8,15 @@
 // Each command first runs once uncounted, so that every one meets a warm page cache; a caller
 // that has just read the same files leaves that out with --no-warm-up.
 //
+// A process that a command leaves behind (one that lets the command's memory go after it
+// has ended) is waited for before the next run, so that its work slows down no other
+// command, and its processor time and resident set count as the command's; the wall time
+// is the command's own, what a shell waits for.
+//
 // Standard input and output of a command are redirected to the files named by "<" and ">"
 // words in front of it; otherwise both are /dev/null, and standard error always is.
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -83,8 +89,17 @@ bool run_once(const Command& command, Measures& measures) {
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     measures.seconds.push_back(took.count());
     const auto seconds_of = [](const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; };
-    measures.cpu_seconds.push_back(seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime));
-    measures.max_rss_kib = std::max(measures.max_rss_kib, usage.ru_maxrss);
+    double cpu = seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
+    long max_rss = usage.ru_maxrss;
+    // Those left behind came to this process, the nearest reaper.
+    int left_status = 0;
+    rusage left{};
+    while (wait4(-1, &left_status, 0, &left) > 0) {
+        cpu += seconds_of(left.ru_utime) + seconds_of(left.ru_stime);
+        max_rss = std::max(max_rss, left.ru_maxrss);
+    }
+    measures.cpu_seconds.push_back(cpu);
+    measures.max_rss_kib = std::max(measures.max_rss_kib, max_rss);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -97,6 +112,9 @@ double median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Where the system knows no reaper below the first process, those left behind are not
+    // waited for.
+    (void)prctl(PR_SET_CHILD_SUBREAPER, 1);
     const bool warm_up_first = argc < 2 || std::string(argv[1]) != "--no-warm-up";
     const int first = warm_up_first ? 1 : 2;
     const int runs = first + 1 < argc ? std::atoi(argv[first]) : 0;

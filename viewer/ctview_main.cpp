@@ -31,6 +31,7 @@
 #include "viewer/export_modes.h"
 #include "viewer/filter_mode.h"
 #include "viewer/help_text.h"
+#include "viewer/process/process_memory.h"
 #include "viewer/run_mode.h"
 #include "viewer/site_mode.h"
 #include "viewer/startup.h"
@@ -86,6 +87,8 @@ viewer::Result<viewer::Done, viewer::Complaint> run_without_pages(const viewer::
                                                                   console::Console& diagnostics,
                                                                   const viewer::TextCodePage& text,
                                                                   viewer::PreparedFile& shown) {
+    // The run ends once its output is written.
+    viewer::keep_freed_memory();
     // A size limit makes a write fail with EFBIG, reported as a full disk, instead of ending
     // the program by its signal halfway through a file.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -163,6 +166,7 @@ int run(const viewer::CommandLine& line, const viewer::Surroundings& around,
     const int status =
         viewer::end_of_run(run_without_pages(line, mode, stream, diagnostics, text, shown), diagnostics);
     diagnostics.close();
+    viewer::leave_memory_to_heir(shown.lines.arena().size());
     return status;
 }
 
