@@ -81,7 +81,7 @@ std::optional<std::vector<std::string>> several_files(const viewer::CommandLine&
 
 // The modes without pages: they need no terminal, and their warnings go to standard error.
 // Of several files they write the first, and say so. The text is in code page `text`. The
-// filter leaves its file in `shown`.
+// filter and the exports of one file leave it in `shown`.
 viewer::Result<viewer::Done, viewer::Complaint> run_without_pages(const viewer::CommandLine& line,
                                                                   viewer::Mode mode, int stream,
                                                                   console::Console& diagnostics,
@@ -114,13 +114,14 @@ viewer::Result<viewer::Done, viewer::Complaint> run_without_pages(const viewer::
         return viewer::run_png(tail, diagnostics,
                                {*line.png, line.page.value_or(1), line.font, line.codepage,
                                 line.every_page},
-                               stream);
+                               stream, &shown);
     }
     // A reader that goes away (`ctview brief | head`) shows as EPIPE, a quiet end.
     std::signal(SIGPIPE, SIG_IGN);
     if (mode == viewer::Mode::web_page) {
         return viewer::run_html(tail, diagnostics, STDOUT_FILENO,
-                                {line.vga || line.font, line.font, line.codepage, text}, stream);
+                                {line.vga || line.font, line.font, line.codepage, text}, stream,
+                                &shown);
     }
     return viewer::run_filter(tail, diagnostics, STDOUT_FILENO, stream,
                               mode == viewer::Mode::plain_filter ? viewer::FilterText::plain
@@ -175,9 +176,10 @@ int run(const viewer::CommandLine& line, const viewer::Surroundings& around,
 int main(int argc, char** argv) {
     const auto parsed = viewer::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed) return complain(parsed.failure());
-    // The file the filter has written, left to the end of the process, which lets a large
-    // file's mapping and index go at once: letting them go before took the system a flush
-    // of every core's page tables for each part, a fifth of the filter's time on all cores.
+    // The file the filter or an export has written, left to the end of the process, which
+    // lets a large file's mapping and index go at once, in the heir: letting them go before
+    // took the system a flush of every core's page tables for each part, a fifth of the
+    // filter's time on all cores.
     viewer::PreparedFile shown;
     try {
         // Not a return: that would let the file go first.

@@ -1,5 +1,7 @@
 #include "viewer/export_modes.h"
 
+#include <utility>
+
 #include "charset/glyph_table.h"
 #include "console/model_console.h"
 #include "viewer/colour_slots.h"
@@ -76,20 +78,21 @@ ScreenImage page_image(const LineStore& lines, const SlotTable& slots, const Fil
 }
 
 Result<Done, Complaint> run_png(std::string_view tail, console::Console& diagnostics,
-                                const PngRequest& request, int stream) {
-    const auto prepared = prepare_file(tail, stream);
+                                const PngRequest& request, int stream, PreparedFile* keep) {
+    auto prepared = prepare_file(tail, stream);
     if (!prepared) return prepared.failure();
     warn_of_overflow(*prepared, diagnostics);
     const Result<Done> written = write_page_image(*prepared, request, diagnostics);
+    if (keep != nullptr) *keep = std::move(*prepared);
     if (!written) return error_report(written.failure());
     return Done{};
 }
 
 Result<Done, Complaint> run_html(std::string_view tail, console::Console& diagnostics, int output,
-                                 const HtmlRequest& request, int stream) {
-    const auto prepared = prepare_file(tail, stream);
+                                 const HtmlRequest& request, int stream, PreparedFile* keep) {
+    auto prepared = prepare_file(tail, stream);
     if (!prepared) return prepared.failure();
-    const PreparedFile& file = *prepared;
+    PreparedFile& file = *prepared;
     warn_of_overflow(file, diagnostics);
 
     std::string web_font;
@@ -101,6 +104,7 @@ Result<Done, Complaint> run_html(std::string_view tail, console::Console& diagno
     OutputResult written;
     render_html(file_title(file), file.lines, file.slots, file.palette, request.text.glyphs,
                 descriptor_sink(output, written), web_font);
+    if (keep != nullptr) *keep = std::move(file);
     return output_end(written);
 }
 

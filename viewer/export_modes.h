@@ -31,10 +31,11 @@ struct HtmlRequest {
 
 // The whole file as a web page to the descriptor `output`. A reader that closes the pipe
 // early ends the run quietly; a failed write ends it with an error report, and so does a
-// font that cannot be read, before anything is written.
+// font that cannot be read, before anything is written. The file is left in `keep`, when
+// given, once written.
 Result<Done, Complaint> run_html(std::string_view tail, console::Console& diagnostics,
                                  int output, const HtmlRequest& request = {},
-                                 int stream = no_stream);
+                                 int stream = no_stream, PreparedFile* keep = nullptr);
 
 // The font asked for (`file`, or the system's console font, in `code_page`), with a warning
 // through `diagnostics` for the characters it lacks, after which the run goes on.
@@ -56,8 +57,10 @@ ScreenImage page_image(const LineStore& lines, const SlotTable& slots, const Fil
                        long long page, const ConsoleFont& font);
 
 // One screen of the file as a PNG image, or every screen (see every_page.h). Any failure
-// leaves the image file as it was and ends the run with an error report.
+// leaves the image file as it was and ends the run with an error report. The file is left
+// in `keep`, when given, once written.
 Result<Done, Complaint> run_png(std::string_view tail, console::Console& diagnostics,
-                                const PngRequest& request, int stream = no_stream);
+                                const PngRequest& request, int stream = no_stream,
+                                PreparedFile* keep = nullptr);
 
 }  // namespace viewer

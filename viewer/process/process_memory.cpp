@@ -38,9 +38,10 @@ int heir(void* pipe_read_end) {
     // Where a file cannot be closed, the heir ends at once, and the exit lets the memory go.
     if (read_end > 0 && syscall(SYS_close_range, 0U, read_end - 1, 0U) != 0) syscall(SYS_exit, 0);
     if (syscall(SYS_close_range, read_end + 1, UINT_MAX, 0U) != 0) syscall(SYS_exit, 0);
-    // Every signal as it comes to a process of its own, the heir's handlers dropped: begun
-    // with every signal held, it ran none of them meanwhile. A zero action, in the system's
-    // own layout, is the default one.
+    // From here on a signal does to the heir what it does to a process without handlers:
+    // the heir drops its copies of this process's handlers, none of which it ran, as it
+    // began with every signal held. A zero action, in the system's own layout, is the
+    // default one.
     const unsigned long default_action[4] = {};
     for (int signal = 1; signal < NSIG; ++signal) {
         syscall(SYS_rt_sigaction, signal, default_action, nullptr, sizeof(unsigned long));
