@@ -45,28 +45,33 @@ std::vector<std::string> definitions_of(const LineStore& store) {
 }
 
 // A large file is cut in pieces on several threads at once: the store, the slots and any
-// error report come out as from one cut from start to end, however many pieces there are.
+// error report come out as from one cut from start to end, however many pieces there are,
+// of one size or shrinking (more pieces than threads).
 void expect_same_in_pieces(const std::string& bytes) {
     LineStore whole;
     SlotTable whole_slots;
     const auto whole_loaded = load_bytes(bytes, "t.txt", whole, whole_slots);
-    for (const std::size_t pieces : {2, 3, 5, 16}) {
+    struct Layout {
+        std::size_t pieces;
+        std::size_t threads;
+    };
+    for (const auto [pieces, threads] : {Layout{2, 2}, {3, 3}, {5, 5}, {16, 16}, {16, 3}}) {
         LineStore cut;
         SlotTable slots;
-        const auto loaded = load_bytes(bytes, "t.txt", cut, slots, pieces);
-        ASSERT_EQ(loaded.ok(), whole_loaded.ok()) << pieces << " pieces";
+        const auto loaded = load_bytes(bytes, "t.txt", cut, slots, pieces, threads);
+        ASSERT_EQ(loaded.ok(), whole_loaded.ok()) << pieces << " pieces on " << threads;
         if (!loaded) {
             const ErrorStop& stop = loaded.failure();
-            EXPECT_EQ(stop.number, whole_loaded.failure().number) << pieces << " pieces";
-            EXPECT_EQ(stop.location, whole_loaded.failure().location) << pieces << " pieces";
+            EXPECT_EQ(stop.number, whole_loaded.failure().number) << pieces << " pieces on " << threads;
+            EXPECT_EQ(stop.location, whole_loaded.failure().location) << pieces << " pieces on " << threads;
             continue;
         }
-        EXPECT_EQ(lines_of(cut), lines_of(whole)) << pieces << " pieces";
-        EXPECT_EQ(reserved_of(slots), reserved_of(whole_slots)) << pieces << " pieces";
-        EXPECT_EQ(definitions_of(cut), definitions_of(whole)) << pieces << " pieces";
+        EXPECT_EQ(lines_of(cut), lines_of(whole)) << pieces << " pieces on " << threads;
+        EXPECT_EQ(reserved_of(slots), reserved_of(whole_slots)) << pieces << " pieces on " << threads;
+        EXPECT_EQ(definitions_of(cut), definitions_of(whole)) << pieces << " pieces on " << threads;
         for (LineNumber line = 1; line <= whole.count() + 1; ++line) {
             ASSERT_EQ(cut.last_marked_line_before(line), whole.last_marked_line_before(line))
-                << pieces << " pieces, line " << line;
+                << pieces << " pieces on " << threads << ", line " << line;
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
@@ -48,15 +49,34 @@ struct FileCloser {
     }
 };
 
-// Splits `data` into about `count` pieces of about equal size, each ending after a line end.
-// A split point inside a too-long line has no line end near it and is left out: the line
-// stops the load anyway, so no search runs on through it.
+// Where piece i of `count` pieces of `bytes` bytes, cut on `threads` threads, is to start.
+// The pieces shrink level by level, `threads` pieces to a level, each level half the bytes
+// of the one before and the last the rest: the threads take the pieces in turn and end
+// close together however unevenly fast they cut, as the last pieces are small, while the
+// file is cut in few pieces all the same. With equal pieces, four for each thread, the
+// threads cutting the dense lines ended up to 23 ms apart.
+std::size_t piece_start(std::size_t bytes, std::size_t i, std::size_t count, std::size_t threads) {
+    const std::size_t levels = (count + threads - 1) / threads;
+    const std::size_t level = i / threads;
+    // The bytes before the level: all but 1/2^level of them.
+    const double before = 1.0 - std::ldexp(1.0, -static_cast<int>(level));
+    const double level_share =
+        level + 1 < levels ? std::ldexp(1.0, -static_cast<int>(level) - 1) : 1.0 - before;
+    const std::size_t in_level = level + 1 < levels ? threads : count - level * threads;
+    const double start = before + level_share * static_cast<double>(i % threads) /
+                                      static_cast<double>(in_level);
+    return std::min(bytes, static_cast<std::size_t>(start * static_cast<double>(bytes)));
+}
+
+// Splits `data` into about `count` pieces for `threads` threads (see piece_start), each
+// ending after a line end. A split point inside a too-long line has no line end near it
+// and is left out: the line stops the load anyway, so no search runs on through it.
 std::vector<PieceBounds> split_at_line_ends(std::string_view data, std::size_t count,
-                                            LineEndRule rule) {
+                                            std::size_t threads, LineEndRule rule) {
     std::vector<PieceBounds> pieces;
     std::size_t begin = 0;
     for (std::size_t i = 1; i < count; ++i) {
-        const std::size_t near = std::max(begin, data.size() / count * i);
+        const std::size_t near = std::max(begin, piece_start(data.size(), i, count, threads));
         const std::size_t end = after_line_end_near(data, near, longest_line + 1, rule);
         if (end == std::string_view::npos) continue;
         if (end >= data.size()) break;
@@ -80,8 +100,8 @@ struct CutLayout {
 };
 
 // Each thread cuts several pieces, taken one after another, so that one held up on a busy
-// machine delays the end by a small piece only.
-constexpr std::size_t pieces_per_thread = 4;
+// machine delays the end by a small piece only: the last level's are a 32nd of the first's.
+constexpr std::size_t pieces_per_thread = 6;
 
 // The layout for `bytes` bytes: one piece for a small file.
 CutLayout cut_layout(std::size_t bytes) {
@@ -95,7 +115,7 @@ CutOutcome cut_lines(LineStore& lines, SlotTable& slots, const std::string& name
                      CutLayout layout) {
     const std::string_view all = lines.arena();
     const LineEndRule rule = line_end_rule_of(all, longest_line);
-    const std::vector<PieceBounds> bounds = split_at_line_ends(all, layout.pieces, rule);
+    const std::vector<PieceBounds> bounds = split_at_line_ends(all, layout.pieces, layout.threads, rule);
     PieceStops stops(bounds.size());
     std::vector<std::size_t> expected(bounds.size());
     for (std::size_t i = 0; i < bounds.size(); ++i) expected[i] = expected_lines(all, bounds[i], rule);
@@ -206,14 +226,15 @@ Result<Done> load_lines(int fd, const std::string& path, LineStore& lines, SlotT
 }  // namespace
 
 Result<Done> load_bytes(std::string data, const std::string& name, LineStore& lines,
-                        SlotTable& slots, std::size_t pieces) {
+                        SlotTable& slots, std::size_t pieces, std::size_t threads) {
     try {
         LineArena arena(data.size());
         if (!data.empty()) std::memcpy(arena.data(), data.data(), data.size());
         arena.set_size(data.size());
         lines = LineStore(std::move(arena));
         const std::size_t count = std::max<std::size_t>(pieces, 1);
-        return cut_lines(lines, slots, name, {count, count}).loaded;
+        const std::size_t at_once = threads == 0 ? count : std::min(threads, count);
+        return cut_lines(lines, slots, name, {count, at_once}).loaded;
     } catch (const std::bad_alloc&) {
         return ErrorStop{error_out_of_memory, location_in(name)};
     }

@@ -11,10 +11,11 @@
 namespace viewer {
 
 // Cuts `data` (a whole file's bytes) into lines and reserves the attributes its codes name,
-// in `pieces` pieces at once, each on a thread of its own, where there is more than one.
+// in `pieces` pieces, on `threads` threads at once (as many as there are pieces when 0),
+// the pieces shrinking as the loader lays them out where there are more than threads.
 // `name` only labels an error report.
 Result<Done> load_bytes(std::string data, const std::string& name, LineStore& lines,
-                        SlotTable& slots, std::size_t pieces = 1);
+                        SlotTable& slots, std::size_t pieces = 1, std::size_t threads = 0);
 
 // Reads and loads the stream open on `fd` (a pipe, standard input) up to its end or its
 // first 0x1A; `name` only labels an error report.
