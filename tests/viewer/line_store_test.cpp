@@ -68,19 +68,30 @@ TEST(LineStore, KeepsTheDistinctDefinitionTextsInOrder) {
     EXPECT_EQ(texts, (std::vector<std::string>{"123456789", "1", "12", "1234\xA2" "5678", ""}));
 }
 
+// 30000 lines of many lengths, empty ones too, with line ends of one byte and of two, so
+// that a line's place follows from both: the file's bytes and the lines' texts.
+struct NumberedLines {
+    std::string bytes;
+    std::vector<std::string> texts;
+};
+NumberedLines numbered_lines() {
+    NumberedLines lines;
+    for (int i = 0; i < 30000; ++i) {
+        std::string line =
+            i % 89 == 3 ? "" : std::to_string(i) + std::string(static_cast<std::size_t>(i % 97), 'x');
+        if (i % 1234 == 5) line += "\xA1" "3";
+        // A line feed of its own is a character of its line.
+        if (i % 51 == 7 && !line.empty()) line += "\n";
+        lines.bytes += line + (i % 3 == 0 ? "\r" : "\r\n");
+        lines.texts.push_back(line);
+    }
+    return lines;
+}
+
 // A file cut in pieces keeps each piece's index: every line is found through the piece
 // that holds it, however the pieces and the blocks of 4096 lines fall.
 TEST(LineStore, FindsEachLineInThePieceThatHoldsIt) {
-    std::vector<std::string> texts;
-    std::string bytes;
-    for (int i = 0; i < 30000; ++i) {
-        std::string line = std::to_string(i) + std::string(static_cast<std::size_t>(i % 97), 'x');
-        if (i % 1234 == 5) line += "\xA1" "3";
-        if (i % 51 == 7) line += "\n";  // a line feed of its own is a character of its line
-        // Line ends of one byte and of two, so that a line's place follows from both.
-        bytes += line + (i % 3 == 0 ? "\r" : "\r\n");
-        texts.push_back(line);
-    }
+    const auto [bytes, texts] = numbered_lines();
     for (const std::size_t pieces : {1, 7, 40}) {
         LineStore store;
         SlotTable slots;
@@ -100,6 +111,33 @@ TEST(LineStore, FindsEachLineInThePieceThatHoldsIt) {
             });
             EXPECT_EQ(expected, std::max<LineNumber>(std::min<LineNumber>(end, 30001), std::max<LineNumber>(first, 1)))
                 << first << ".." << end << ", " << pieces << " pieces";
+        }
+    }
+}
+
+// The first line from an offset, as a rendition's ranges begin: found among the kept
+// offsets of the piece that holds it, the same as a look at every line's start.
+TEST(LineStore, FindsTheFirstLineThatStartsFromAnOffset) {
+    const NumberedLines numbered = numbered_lines();
+    for (const std::size_t pieces : {1, 7, 40}) {
+        LineStore store;
+        SlotTable slots;
+        ASSERT_TRUE(load_bytes(numbered.bytes, "t.txt", store, slots, pieces));
+        std::vector<std::size_t> starts;
+        for (LineNumber i = 1; i <= store.count(); ++i) {
+            starts.push_back(static_cast<std::size_t>(store.line(i).data() - store.arena().data()));
+        }
+        const auto first_from = [&](std::size_t offset) {
+            return static_cast<LineNumber>(std::lower_bound(starts.begin(), starts.end(), offset) -
+                                           starts.begin()) + 1;
+        };
+        std::vector<std::size_t> offsets = {0, store.arena().size(), store.arena().size() + 5};
+        for (const std::size_t start : starts) {
+            for (const std::size_t near : {start - 1, start, start + 1}) offsets.push_back(near);
+        }
+        for (const std::size_t offset : offsets) {
+            ASSERT_EQ(store.first_line_from(offset), first_from(offset))
+                << "offset " << offset << ", " << pieces << " pieces";
         }
     }
 }

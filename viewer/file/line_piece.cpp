@@ -52,6 +52,32 @@ void LinePiece::add_checkpoint(std::size_t offset) {
     checkpoints_.push_back(static_cast<std::uint32_t>(offset));
 }
 
+std::size_t LinePiece::first_line_from(std::size_t offset) const {
+    // The last block, and in it the last checkpoint, that starts before `offset`; from that
+    // checkpoint on, the next one or the next block starts at `offset` or after.
+    const auto block_after = std::lower_bound(bases_.begin(), bases_.end(), offset);
+    if (block_after == bases_.begin()) return 0;
+    const std::size_t block = static_cast<std::size_t>(block_after - bases_.begin()) - 1;
+    const std::uint64_t base = bases_[block];
+    const auto from_base = [&](std::uint32_t checkpoint) {
+        return base + (checkpoint - static_cast<std::uint32_t>(base));
+    };
+    const std::size_t per_block = lines_per_index_block / lines_per_checkpoint;
+    const auto first = checkpoints_.begin() + static_cast<std::ptrdiff_t>(block * per_block);
+    const auto last = checkpoints_.begin() +
+                      static_cast<std::ptrdiff_t>(std::min(checkpoints_.size(), (block + 1) * per_block));
+    const auto checkpoint_after = std::partition_point(
+        first, last, [&](std::uint32_t checkpoint) { return from_base(checkpoint) < offset; });
+    std::size_t j = static_cast<std::size_t>(checkpoint_after - checkpoints_.begin() - 1) *
+                    lines_per_checkpoint;
+    std::size_t start = from_base(checkpoints_[j / lines_per_checkpoint]);
+    while (start < offset) {
+        if (++j == count_) return count_;
+        start += length_in(word(j - 1)) + gap_in(word(j));
+    }
+    return j;
+}
+
 void LinePiece::refuse_line() {
     throw std::length_error("a line that the index cannot hold");
 }

@@ -89,6 +89,9 @@ public:
         return offset;
     }
     std::size_t length_of(std::size_t j) const { return length_in(word(j)); }
+    // The first line (from 0) that starts at `offset` of the arena or after it; count()
+    // when none does. Found among the kept offsets, a few lines walked at the end.
+    std::size_t first_line_from(std::size_t offset) const;
     // The word of line j: a walk through the lines in order adds each line's gap and then
     // its length to the end of the line before, from end_before(j).
     LineWord word(std::size_t j) const { return words_.data()[j]; }

@@ -66,6 +66,17 @@ void LineStore::join(std::vector<LinePiece>& pieces, IndexBlock rooms) {
     for (std::size_t i = 0; i < definitions.size(); ++i) definitions_[i] = definitions[i];
 }
 
+LineNumber LineStore::first_line_from(std::size_t offset) const {
+    // The pieces lie in the arena in order, each with a line: the last one that starts
+    // before `offset` holds the line, or the next piece begins with it.
+    const auto piece_after = std::partition_point(
+        pieces_.begin(), pieces_.end(),
+        [&](const LinePiece& piece) { return piece.offset_of(0) < offset; });
+    if (piece_after == pieces_.begin()) return 1;
+    const auto p = static_cast<std::size_t>(piece_after - pieces_.begin()) - 1;
+    return static_cast<LineNumber>(piece_firsts_[p] + pieces_[p].first_line_from(offset)) + 1;
+}
+
 LineNumber LineStore::last_marked_line_before(LineNumber line) const {
     if (line <= 1) return 0;
     const auto index = std::min(static_cast<std::size_t>(line - 1), count_);

@@ -84,6 +84,9 @@ public:
             }
         }
     }
+    // The first line that starts at byte `offset` of the arena or after it; count() + 1
+    // when none does.
+    LineNumber first_line_from(std::size_t offset) const;
     // Whether line i holds a marker byte; false past the last line.
     bool is_marked(LineNumber i) const {
         return i >= 1 && i <= count() && marked_.is_set(static_cast<std::size_t>(i - 1));

@@ -16,6 +16,7 @@
 #include "console/write_all.h"
 #include "viewer/grammar/colour_codes.h"
 #include "viewer/parallel/parallel_pieces.h"
+#include "viewer/slots/slot_index.h"
 
 namespace viewer {
 
@@ -42,18 +43,8 @@ constexpr int colour_unknown = -1;
 // The first line that starts `start` bytes or more after the first line's start; n + 1
 // when none does.
 LineNumber first_line_from(const LineStore& lines, std::size_t start) {
-    const char* const base = lines.line(1).data();
-    LineNumber low = 1;
-    LineNumber high = lines.count() + 1;
-    while (low < high) {
-        const LineNumber middle = low + (high - low) / 2;
-        if (static_cast<std::size_t>(lines.line(middle).data() - base) < start) {
-            low = middle + 1;
-        } else {
-            high = middle;
-        }
-    }
-    return low;
+    const auto first = static_cast<std::size_t>(lines.line(1).data() - lines.arena().data());
+    return lines.first_line_from(first + start);
 }
 
 // Room for `count` ranges' renditions of `share` bytes each.
@@ -168,7 +159,7 @@ private:
 
 // The colour that the last line of `range` to set one leaves in force, or colour_unknown
 // when no line there sets one. Only coded lines are looked at, from the last.
-int colour_left_by(const LineStore& lines, const SlotTable& slots, LineRange range) {
+int colour_left_by(const LineStore& lines, const SlotIndex& slots, LineRange range) {
     for (LineNumber line = lines.last_marked_line_before(range.end); line >= range.first;
          line = lines.last_marked_line_before(line)) {
         const int colour = colour_after(lines.line(line), colour_unknown, slots);
@@ -230,7 +221,8 @@ public:
 
 private:
     const LineStore& lines_;
-    const SlotTable& slots_;
+    // The last codes of every range are looked up: thousands of walks over the table.
+    SlotIndex slots_;
     std::size_t range_bytes_;
     std::vector<LineNumber> ends_;
     std::vector<int> openings_;  // the colour each range leaves, until all are found
