@@ -3,6 +3,7 @@
 // and the machine has several.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <functional>
@@ -47,17 +48,25 @@ public:
 
     template <class Work>
     void run(Work&& work) {
-        for (std::size_t item = next_++; item < items_; item = next_++) {
-            work(item);
-            if (++done_ == items_) done_.notify_all();
+        for (std::size_t first = next_.fetch_add(batch); first < items_;
+             first = next_.fetch_add(batch)) {
+            const std::size_t end = std::min(items_, first + batch);
+            for (std::size_t item = first; item < end; ++item) work(item);
+            if (done_.fetch_add(end - first) + (end - first) == items_) done_.notify_all();
         }
         for (std::size_t done = done_.load(); done < items_; done = done_.load()) done_.wait(done);
     }
 
 private:
+    // Items are taken this many at a time, and each count has a cache line of its own:
+    // fifteen threads counting every one of ten thousand small items on one line took
+    // longer than the items.
+    static constexpr std::size_t batch = 16;
+    static constexpr std::size_t cache_line = 64;
+
     std::size_t items_;
-    std::atomic<std::size_t> next_{0};
-    std::atomic<std::size_t> done_{0};
+    alignas(cache_line) std::atomic<std::size_t> next_{0};
+    alignas(cache_line) std::atomic<std::size_t> done_{0};
 };
 
 }  // namespace viewer
