@@ -77,8 +77,8 @@ struct NumberedLines {
 NumberedLines numbered_lines() {
     NumberedLines lines;
     for (int i = 0; i < 30000; ++i) {
-        std::string line =
-            i % 89 == 3 ? "" : std::to_string(i) + std::string(static_cast<std::size_t>(i % 97), 'x');
+        const auto length = static_cast<std::size_t>(i % 97);
+        std::string line = i % 89 == 3 ? "" : std::to_string(i) + std::string(length, 'x');
         if (i % 1234 == 5) line += "\xA1" "3";
         // A line feed of its own is a character of its line.
         if (i % 51 == 7 && !line.empty()) line += "\n";

@@ -56,22 +56,23 @@ void expect_same_in_pieces(const std::string& bytes) {
         std::size_t threads;
     };
     for (const auto [pieces, threads] : {Layout{2, 2}, {3, 3}, {5, 5}, {16, 16}, {16, 3}}) {
+        const std::string layout = std::to_string(pieces) + " pieces on " + std::to_string(threads);
         LineStore cut;
         SlotTable slots;
         const auto loaded = load_bytes(bytes, "t.txt", cut, slots, pieces, threads);
-        ASSERT_EQ(loaded.ok(), whole_loaded.ok()) << pieces << " pieces on " << threads;
+        ASSERT_EQ(loaded.ok(), whole_loaded.ok()) << layout;
         if (!loaded) {
             const ErrorStop& stop = loaded.failure();
-            EXPECT_EQ(stop.number, whole_loaded.failure().number) << pieces << " pieces on " << threads;
-            EXPECT_EQ(stop.location, whole_loaded.failure().location) << pieces << " pieces on " << threads;
+            EXPECT_EQ(stop.number, whole_loaded.failure().number) << layout;
+            EXPECT_EQ(stop.location, whole_loaded.failure().location) << layout;
             continue;
         }
-        EXPECT_EQ(lines_of(cut), lines_of(whole)) << pieces << " pieces on " << threads;
-        EXPECT_EQ(reserved_of(slots), reserved_of(whole_slots)) << pieces << " pieces on " << threads;
-        EXPECT_EQ(definitions_of(cut), definitions_of(whole)) << pieces << " pieces on " << threads;
+        EXPECT_EQ(lines_of(cut), lines_of(whole)) << layout;
+        EXPECT_EQ(reserved_of(slots), reserved_of(whole_slots)) << layout;
+        EXPECT_EQ(definitions_of(cut), definitions_of(whole)) << layout;
         for (LineNumber line = 1; line <= whole.count() + 1; ++line) {
             ASSERT_EQ(cut.last_marked_line_before(line), whole.last_marked_line_before(line))
-                << pieces << " pieces on " << threads << ", line " << line;
+                << layout << ", line " << line;
         }
     }
 }

@@ -63,9 +63,9 @@ std::size_t LinePiece::first_line_from(std::size_t offset) const {
         return base + (checkpoint - static_cast<std::uint32_t>(base));
     };
     const std::size_t per_block = lines_per_index_block / lines_per_checkpoint;
+    const std::size_t block_end = std::min(checkpoints_.size(), (block + 1) * per_block);
     const auto first = checkpoints_.begin() + static_cast<std::ptrdiff_t>(block * per_block);
-    const auto last = checkpoints_.begin() +
-                      static_cast<std::ptrdiff_t>(std::min(checkpoints_.size(), (block + 1) * per_block));
+    const auto last = checkpoints_.begin() + static_cast<std::ptrdiff_t>(block_end);
     const auto checkpoint_after = std::partition_point(
         first, last, [&](std::uint32_t checkpoint) { return from_base(checkpoint) < offset; });
     std::size_t j = static_cast<std::size_t>(checkpoint_after - checkpoints_.begin() - 1) *

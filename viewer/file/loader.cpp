@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <bit>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -115,7 +115,8 @@ CutOutcome cut_lines(LineStore& lines, SlotTable& slots, const std::string& name
                      CutLayout layout) {
     const std::string_view all = lines.arena();
     const LineEndRule rule = line_end_rule_of(all, longest_line);
-    const std::vector<PieceBounds> bounds = split_at_line_ends(all, layout.pieces, layout.threads, rule);
+    const std::vector<PieceBounds> bounds =
+        split_at_line_ends(all, layout.pieces, layout.threads, rule);
     PieceStops stops(bounds.size());
     std::vector<std::size_t> expected(bounds.size());
     for (std::size_t i = 0; i < bounds.size(); ++i) expected[i] = expected_lines(all, bounds[i], rule);
