@@ -10,6 +10,10 @@
 
 namespace viewer {
 
+// The size of a cache line: what threads write side by side, each its own, is kept this
+// far apart, so that no thread waits for another's line at every write.
+inline constexpr std::size_t cache_line = 64;
+
 // The processor cores this thread may run on: those its affinity allows (so that a run
 // bound to some of them, `taskset -c 0`, starts no more threads than they are), else all.
 std::size_t usable_cores();
@@ -62,7 +66,6 @@ private:
     // fifteen threads counting every one of ten thousand small items on one line took
     // longer than the items.
     static constexpr std::size_t batch = 16;
-    static constexpr std::size_t cache_line = 64;
 
     std::size_t items_;
     alignas(cache_line) std::atomic<std::size_t> next_{0};

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "viewer/file/line_store.h"
+#include "viewer/parallel/parallel_pieces.h"
 #include "viewer/slots/slot_table.h"
 #include "viewer/render/colour_rendition.h"
 
@@ -50,7 +51,6 @@ using RenditionSink = std::function<bool(std::string_view piece)>;
 // output has a cache line to itself: its end moves with every line rendered, and outputs
 // side by side on one line, each in a thread of its own, made every thread wait for the
 // line at every step.
-inline constexpr std::size_t cache_line = 64;
 class alignas(cache_line) RangeOutput {
 public:
     RangeOutput(char* room, std::size_t capacity) : data_(room), capacity_(capacity) {}
