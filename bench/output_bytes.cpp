@@ -23,7 +23,7 @@
 #include <string_view>
 
 #include "bench/loaded_file.h"
-#include "console/cp437.h"
+#include "console/cp437_text.h"
 #include "console/model_console.h"
 #include "console/presenter.h"
 #include "viewer/colour_slots.h"

@@ -4,7 +4,7 @@
 
 #include "console/colour_order_painter.h"
 #include "console/column_order_painter.h"
-#include "console/cp437.h"
+#include "console/cp437_text.h"
 #include "console/page_scroll.h"
 
 namespace console {

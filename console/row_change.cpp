@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/cp437.h"
+#include "console/cp437_text.h"
 
 namespace console {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "console/cp437.h"
+#include "console/cp437_text.h"
 #include "console/terminal_colour.h"
 
 namespace console {

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
+#include "console/cp437_text.h"
 #include "console/line_console.h"
 #include "console/terminal_console.h"
 #include "viewer/command_line.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/cp437.h"
+#include "console/cp437_text.h"
 #include "console/write_all.h"
 #include "viewer/command_line.h"
 #include "viewer/key_help.h"

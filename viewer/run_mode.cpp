@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp437.h"
+#include "console/cp437_text.h"
 #include "viewer/file/stream_names.h"
 
 namespace viewer {

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "charset/glyph_table.h"
-#include "console/cp437.h"
+#include "console/cp437_text.h"
 #include "console/progress_line.h"
 #include "viewer/command_line.h"
 #include "viewer/every_page.h"

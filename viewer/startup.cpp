@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "console/cp437.h"
+#include "console/cp437_text.h"
 #include "viewer/colour_slots.h"
 #include "viewer/file/line_store.h"
 #include "viewer/file/loader.h"

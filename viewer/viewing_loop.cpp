@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/cp437.h"
+#include "console/cp437_text.h"
 #include "viewer/help_screen.h"
 #include "viewer/last_row.h"
 #include "viewer/page_search.h"

@@ -4,7 +4,7 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "console/cp437.h"
+#include "console/cp437_text.h"
 
 namespace console {
 

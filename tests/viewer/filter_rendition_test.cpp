@@ -16,7 +16,7 @@
 #include <random>
 #include <stdexcept>
 
-#include "console/cp437.h"
+#include "console/cp437_text.h"
 #include "console/model_console.h"
 #include "viewer/filter_mode.h"
 #include "viewer/grammar/colour_codes.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/cp437.h"
+#include "console/cp437_text.h"
 #include "viewer/render/system_font.h"
 
 namespace viewer {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "charset/glyph_table.h"
-#include "console/cp437.h"
+#include "console/cp437_text.h"
 #include "viewer/grammar/colour_codes.h"
 #include "viewer/parallel/parallel_pieces.h"
 #include "viewer/slots/slot_index.h"

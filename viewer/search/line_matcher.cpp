@@ -4,7 +4,7 @@
 #include <cstring>
 #include <functional>
 
-#include "console/cp437.h"
+#include "console/cp437_text.h"
 #include "viewer/grammar/colour_codes.h"
 
 namespace viewer {

@@ -1,4 +1,4 @@
-#include "console/cp437.h"
+#include "console/cp437_text.h"
 
 #include <array>
 
