@@ -1,5 +1,6 @@
 #include "viewer/parallel/parallel_pieces.h"
 
+#include <pthread.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 #include <exception>
 #include <latch>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -17,6 +17,34 @@ namespace {
 
 // More threads than this only add the cost of starting them.
 constexpr std::size_t most_pieces = 16;
+// A piece's thread needs little of its stack. With the stacks the system gives by default
+// (8 MiB), the C library kept only four of fifteen for the next job: it mapped ten afresh
+// for every job, and let ten go when the job was over, while the caller waited.
+constexpr std::size_t piece_stack_bytes = std::size_t{2} << 20;
+
+// What a piece's thread is started with.
+struct PieceStart {
+    const std::function<void(std::size_t)>* work = nullptr;
+    std::size_t piece = 0;
+};
+
+void* run_piece(void* start) {
+    const auto& piece = *static_cast<const PieceStart*>(start);
+    (*piece.work)(piece.piece);
+    return nullptr;
+}
+
+// Starts a thread that runs `start`, which must stay as it is until the thread has ended;
+// false when none could be started.
+bool start_piece_thread(PieceStart& start, pthread_t& thread) {
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) return false;
+    // Only a wish: a system that refuses the size starts the thread with its own.
+    (void)pthread_attr_setstacksize(&attributes, piece_stack_bytes);
+    const int started = pthread_create(&thread, &attributes, run_piece, &start);
+    pthread_attr_destroy(&attributes);
+    return started == 0;
+}
 
 }  // namespace
 
@@ -50,24 +78,29 @@ void run_pieces(std::size_t count, const std::function<void(std::size_t)>& work,
     };
 
     std::latch all_started(1);
-    auto begin = [&](std::size_t piece) {
+    const std::function<void(std::size_t)> begin = [&](std::size_t piece) {
         if (start == Start::together) all_started.wait();
         guarded(piece);
     };
-    std::vector<std::thread> threads;
+    // Made once at its full size: each thread reads its start while it runs.
+    std::vector<PieceStart> starts(count);
+    std::vector<pthread_t> threads;
     std::vector<std::size_t> left_over;
     threads.reserve(count);
     for (std::size_t piece = 1; piece < count; ++piece) {
-        try {
-            threads.emplace_back(begin, piece);
-        } catch (const std::system_error&) {
+        starts[piece] = {&begin, piece};
+        pthread_t thread{};
+        if (start_piece_thread(starts[piece], thread)) {
+            threads.push_back(thread);
+        } else {
             left_over.push_back(piece);
         }
     }
     all_started.count_down();
     if (count > 0) guarded(0);
     for (const std::size_t piece : left_over) guarded(piece);
-    for (std::thread& thread : threads) thread.join();
+    // Joining a thread started here and not yet joined cannot fail.
+    for (const pthread_t thread : threads) (void)pthread_join(thread, nullptr);
     if (failure) std::rethrow_exception(failure);
 }
 
