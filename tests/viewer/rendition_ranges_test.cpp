@@ -37,28 +37,26 @@ TEST(ByteRanges, SideBySideEachLineWhereItStarts) {
     const char* const base = lines.line(1).data();
     for (const std::size_t range_bytes : {std::size_t{1}, std::size_t{13}, std::size_t{4096},
                                           std::size_t{1} << 30}) {
-        for (const std::size_t threads : {std::size_t{1}, std::size_t{3}}) {
-            const std::vector<LineRange> ranges = byte_ranges(lines, range_bytes, threads);
-            ASSERT_FALSE(ranges.empty());
-            EXPECT_EQ(ranges.front().first, 1);
-            EXPECT_EQ(ranges.back().end, lines.count() + 1);
-            for (std::size_t w = 0; w < ranges.size(); ++w) {
-                if (w > 0) {
-                    EXPECT_EQ(ranges[w].first, ranges[w - 1].end);
-                }
-                for (LineNumber i = ranges[w].first; i < ranges[w].end; ++i) {
-                    EXPECT_EQ(static_cast<std::size_t>(lines.line(i).data() - base) / range_bytes, w)
-                        << "line " << i << ", ranges of " << range_bytes << ", " << threads
-                        << " threads";
-                }
+        const std::size_t count = range_count(lines, range_bytes);
+        ASSERT_GT(count, 0U);
+        EXPECT_EQ(byte_range(lines, range_bytes, 0).first, 1);
+        EXPECT_EQ(byte_range(lines, range_bytes, count - 1).end, lines.count() + 1);
+        for (std::size_t w = 0; w < count; ++w) {
+            const LineRange range = byte_range(lines, range_bytes, w);
+            if (w > 0) {
+                EXPECT_EQ(range.first, byte_range(lines, range_bytes, w - 1).end);
+            }
+            for (LineNumber i = range.first; i < range.end; ++i) {
+                EXPECT_EQ(static_cast<std::size_t>(lines.line(i).data() - base) / range_bytes, w)
+                    << "line " << i << ", ranges of " << range_bytes;
             }
         }
     }
-    EXPECT_TRUE(byte_ranges(LineStore::from_lines({}), 64).empty());
+    EXPECT_EQ(range_count(LineStore::from_lines({}), 64), 0U);
 }
 
 // The threads that render find the ranges and the colour each opens in themselves, on one
-// thread or on several: each range is those of byte_ranges, rendered once, from the colour
+// thread or on several: each range is that of byte_range, rendered once, from the colour
 // that the lines before it leave in force.
 TEST(RenderLineRanges, EachRangeOpensInTheColourCarriedFromLineToLine) {
     SlotTable slots;
@@ -74,7 +72,8 @@ TEST(RenderLineRanges, EachRangeOpensInTheColourCarriedFromLineToLine) {
             // Each range as its first line, the line after it and its opening colour.
             using Seen = std::tuple<LineNumber, LineNumber, int>;
             std::vector<Seen> expected;
-            for (const LineRange range : byte_ranges(lines, range_bytes)) {
+            for (std::size_t w = 0; w < range_count(lines, range_bytes); ++w) {
+                const LineRange range = byte_range(lines, range_bytes, w);
                 expected.emplace_back(range.first, range.end,
                                       colour_at[static_cast<std::size_t>(range.first)]);
             }

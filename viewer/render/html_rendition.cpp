@@ -157,13 +157,13 @@ char* HtmlStyle::end_line(bool shown, int, char* out) const {
 std::bitset<attribute_count> colours_in_use(const LineStore& lines, const SlotTable& slots) {
     // A file dense with codes has millions of them: its ranges are read on every thread.
     const RenditionLayout layout = rendition_layout(lines.arena().size());
-    const std::vector<LineRange> ranges = byte_ranges(lines, layout.range_bytes, layout.pieces);
-    std::vector<std::bitset<attribute_count>> found(ranges.size());
+    std::vector<std::bitset<attribute_count>> found(range_count(lines, layout.range_bytes));
     const SlotIndex index(slots);
-    run_shared(ranges.size(), layout.pieces, [&](std::size_t w) {
+    run_shared(found.size(), layout.pieces, [&](std::size_t w) {
+        const LineRange range = byte_range(lines, layout.range_bytes, w);
         // Gathered apart from the others' and stored once: neighbours share a cache line.
         std::bitset<attribute_count> here;
-        for (LineNumber i = lines.last_marked_line_before(ranges[w].end); i >= ranges[w].first;
+        for (LineNumber i = lines.last_marked_line_before(range.end); i >= range.first;
              i = lines.last_marked_line_before(i)) {
             scan_codes(lines.line(i), [](std::string_view) {}, [&](const ColourCode& code) {
                 if (auto colour = selected_attribute(code, index)) {

@@ -168,15 +168,6 @@ int colour_left_by(const LineStore& lines, const SlotIndex& slots, LineRange ran
     return colour_unknown;
 }
 
-// How many ranges of `range_bytes` the lines of `lines` take: every byte from the first
-// line's start to the last line's end lies in one.
-std::size_t range_count(const LineStore& lines, std::size_t range_bytes) {
-    if (lines.count() == 0) return 0;
-    const std::string_view last = lines.line(lines.count());
-    const std::size_t span = static_cast<std::size_t>(last.data() - lines.line(1).data()) + last.size();
-    return span / range_bytes + 1;
-}
-
 // The line after range w of `count` ranges of `range_bytes`.
 LineNumber range_end(const LineStore& lines, std::size_t range_bytes, std::size_t w,
                      std::size_t count) {
@@ -253,16 +244,17 @@ RenditionLayout rendition_layout(std::size_t bytes) {
     return {pieces, pieces > 1 ? parallel_range : single_range};
 }
 
-std::vector<LineRange> byte_ranges(const LineStore& lines, std::size_t range_bytes,
-                                   std::size_t threads) {
-    std::vector<LineRange> ranges(range_count(lines, range_bytes));
-    // Thousands of searches through millions of lines: alone they held up every thread
-    // waiting to render.
-    run_shared(ranges.size(), threads, [&](std::size_t w) {
-        ranges[w].end = range_end(lines, range_bytes, w, ranges.size());
-    });
-    for (std::size_t w = 1; w < ranges.size(); ++w) ranges[w].first = ranges[w - 1].end;
-    return ranges;
+std::size_t range_count(const LineStore& lines, std::size_t range_bytes) {
+    if (lines.count() == 0) return 0;
+    const std::string_view last = lines.line(lines.count());
+    const std::size_t span = static_cast<std::size_t>(last.data() - lines.line(1).data()) + last.size();
+    return span / range_bytes + 1;
+}
+
+LineRange byte_range(const LineStore& lines, std::size_t range_bytes, std::size_t w) {
+    const std::size_t count = range_count(lines, range_bytes);
+    return {w > 0 ? range_end(lines, range_bytes, w - 1, count) : 1,
+            range_end(lines, range_bytes, w, count)};
 }
 
 bool render_ranges(std::size_t ranges, std::size_t threads, std::size_t room,

@@ -36,11 +36,14 @@ struct LineRange {
     LineNumber end = 1;
 };
 
-// Lines 1..n of `lines` in ranges: range w holds the lines that start in bytes [w, w + 1)
-// times `range_bytes` of the span from the first line's start to the last line's end. A
-// range may hold no line. Found on `threads` threads.
-std::vector<LineRange> byte_ranges(const LineStore& lines, std::size_t range_bytes,
-                                   std::size_t threads = 1);
+// Lines 1..n of `lines` in ranges of `range_bytes`: every byte from the first line's start
+// to the last line's end lies in one. This many.
+std::size_t range_count(const LineStore& lines, std::size_t range_bytes);
+
+// Range w of them: the lines that start in bytes [w, w + 1) times `range_bytes` of that
+// span. A range may hold no line. Each range is found on its own, so that threads that
+// share the ranges out find each as they take it up.
+LineRange byte_range(const LineStore& lines, std::size_t range_bytes, std::size_t w);
 
 // Receives the rendition in large pieces; returns false to stop it.
 using RenditionSink = std::function<bool(std::string_view piece)>;
@@ -104,7 +107,7 @@ bool render_ranges(std::size_t ranges, std::size_t threads, std::size_t room,
 using LineRangeRender = std::function<void(LineRange range, int opening, RangeOutput& output)>;
 
 // Renders lines 1..n of `lines` into `sink` in the ranges of `layout` (those of
-// byte_ranges), each by `render` from the colour in force where it begins, as the
+// byte_range), each by `render` from the colour in force where it begins, as the
 // renditions carry it from line to line: the colour left by the last code before it that
 // selects one, or the first colour. The threads that render find the ranges and those
 // colours first, each range looked at on its own and then joined in one walk over the
