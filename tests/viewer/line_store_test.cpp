@@ -108,6 +108,7 @@ TEST(LineStore, FindsEachLineInThePieceThatHoldsIt) {
                 EXPECT_EQ(i, expected++);
                 EXPECT_EQ(line, store.line(i));
                 EXPECT_EQ(marked, store.is_marked(i));
+                EXPECT_EQ(marked, holds_marker(line));
             });
             EXPECT_EQ(expected, std::max<LineNumber>(std::min<LineNumber>(end, 30001), std::max<LineNumber>(first, 1)))
                 << first << ".." << end << ", " << pieces << " pieces";

@@ -73,6 +73,7 @@ void expect_same_in_pieces(const std::string& bytes) {
         for (LineNumber line = 1; line <= whole.count() + 1; ++line) {
             ASSERT_EQ(cut.last_marked_line_before(line), whole.last_marked_line_before(line))
                 << layout << ", line " << line;
+            ASSERT_EQ(cut.is_marked(line), holds_marker(cut.line(line))) << layout << ", line " << line;
         }
     }
 }

@@ -9,13 +9,13 @@ namespace viewer {
 LinePiece::LinePiece(std::size_t expected) {
     if (expected == 0) return;
     words_.grow(expected, 0, false);
-    marked_.assign(expected / 64 + 1, 0);
+    marked_ = MarkedLines(expected);
     reserve_checkpoints(expected);
 }
 
 LinePiece::LinePiece(LineRoom room) {
     words_.lend(room.words, room.lines);
-    marked_.assign(room.lines / 64 + 1, 0);
+    marked_ = MarkedLines(room.lines);
     reserve_checkpoints(room.lines);
 }
 
@@ -37,7 +37,7 @@ PieceRooms::PieceRooms(const std::vector<std::size_t>& expected) : rooms_(expect
 void LinePiece::grow(std::size_t least) {
     const std::size_t capacity = std::max({std::size_t{64}, 2 * words_.capacity(), least});
     words_.grow(capacity, count_, false);
-    marked_.resize(capacity / 64 + 1, 0);
+    marked_.grow(capacity);
 }
 
 void LinePiece::reserve_checkpoints(std::size_t lines) {

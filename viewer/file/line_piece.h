@@ -6,6 +6,7 @@
 
 #include "viewer/file/distinct_definitions.h"
 #include "viewer/file/index_memory.h"
+#include "viewer/file/marked_lines.h"
 
 namespace viewer {
 
@@ -74,7 +75,7 @@ public:
         end_ = offset + length;
         // Most lines of most files hold no marker: a bit set only where one does is no
         // store, and no reload of the counts that a store of 64 bits may have changed.
-        if (marked) marked_[count_ / 64] |= std::uint64_t{1} << (count_ % 64);
+        if (marked) marked_.set(count_);
         ++count_;
     }
     std::size_t count() const { return count_; }
@@ -95,6 +96,8 @@ public:
     // The word of line j: a walk through the lines in order adds each line's gap and then
     // its length to the end of the line before, from end_before(j).
     LineWord word(std::size_t j) const { return words_.data()[j]; }
+    // The lines (from 0) that hold a marker byte, once the piece is joined to a store.
+    const MarkedLines& marks() const { return marked_; }
     std::size_t end_before(std::size_t j) const { return offset_of(j) - gap_in(word(j)); }
     DistinctDefinitions& definitions() { return definitions_; }
 
@@ -111,7 +114,7 @@ private:
     UnsetArray<LineWord> words_;
     std::vector<std::uint64_t> bases_;        // the offset of every 4096th line
     std::vector<std::uint32_t> checkpoints_;  // the low 32 bits of every 8th line's
-    std::vector<std::uint64_t> marked_;  // one bit per line that holds a marker byte
+    MarkedLines marked_;  // the lines that hold a marker byte
     DistinctDefinitions definitions_;
 };
 

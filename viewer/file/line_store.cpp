@@ -36,11 +36,12 @@ LineStore LineStore::from_lines(const std::vector<std::string>& lines) {
 void LineStore::join(std::vector<LinePiece>& pieces, IndexBlock rooms) {
     std::size_t total = 0;
     for (const LinePiece& piece : pieces) total += piece.count();
-    marked_ = MarkedLines(total);
     DistinctDefinitions definitions;
     pieces_.clear();
     rooms_ = std::move(rooms);
     piece_firsts_.clear();
+    last_marks_.clear();
+    std::size_t last_mark = MarkedLines::none;
     block_pieces_.assign((total + lines_per_index_block - 1) / lines_per_index_block, 0);
     std::size_t first = 0;
     for (LinePiece& piece : pieces) {
@@ -51,7 +52,11 @@ void LineStore::join(std::vector<LinePiece>& pieces, IndexBlock rooms) {
              block * lines_per_index_block < first + count; ++block) {
             block_pieces_[block] = static_cast<std::uint32_t>(pieces_.size());
         }
-        marked_.place(piece.marked_, count, first);
+        piece.marked_.summarize();
+        if (const std::size_t mark = piece.marked_.last_before(count); mark != MarkedLines::none) {
+            last_mark = first + mark;
+        }
+        last_marks_.push_back(last_mark);
         for (std::size_t i = 0; i < piece.definitions_.size(); ++i) {
             definitions.add(piece.definitions_[i].view());
         }
@@ -60,7 +65,6 @@ void LineStore::join(std::vector<LinePiece>& pieces, IndexBlock rooms) {
         first += count;
     }
     piece_firsts_.push_back(total);
-    marked_.summarize();
     count_ = total;
     definitions_.assign(definitions.size(), {});
     for (std::size_t i = 0; i < definitions.size(); ++i) definitions_[i] = definitions[i];
@@ -79,8 +83,16 @@ LineNumber LineStore::first_line_from(std::size_t offset) const {
 
 LineNumber LineStore::last_marked_line_before(LineNumber line) const {
     if (line <= 1) return 0;
+    // Lines [0, index) are looked at, from the last.
     const auto index = std::min(static_cast<std::size_t>(line - 1), count_);
-    const std::size_t found = marked_.last_before(index);
+    if (index == 0) return 0;
+    const std::size_t p = piece_of(index - 1);
+    std::size_t found = pieces_[p].marks().last_before(index - piece_firsts_[p]);
+    if (found != MarkedLines::none) {
+        found += piece_firsts_[p];
+    } else if (p > 0) {
+        found = last_marks_[p - 1];
+    }
     return found == MarkedLines::none ? 0 : static_cast<LineNumber>(found + 1);
 }
 

@@ -46,9 +46,7 @@ public:
     std::string_view line(LineNumber i) const {
         if (i < 1 || i > count()) return {};
         const auto k = static_cast<std::size_t>(i - 1);
-        // The piece that holds the block's first line, or one of the next few.
-        std::size_t p = block_pieces_[k / lines_per_index_block];
-        while (k >= piece_firsts_[p + 1]) ++p;
+        const std::size_t p = piece_of(k);
         const LinePiece& piece = pieces_[p];
         const std::size_t j = k - piece_firsts_[p];
         return {arena_.data() + piece.offset_of(j), piece.length_of(j)};
@@ -76,9 +74,9 @@ public:
                 const std::string_view line(arena_.data() + offset, length_in(word));
                 const auto number = static_cast<LineNumber>(k + 1);
                 if constexpr (std::is_same_v<decltype(visit(number, line, false)), bool>) {
-                    if (!visit(number, line, marked_.is_set(k))) return;
+                    if (!visit(number, line, piece.marks().is_set(j))) return;
                 } else {
-                    visit(number, line, marked_.is_set(k));
+                    visit(number, line, piece.marks().is_set(j));
                 }
                 offset += length_in(word);
             }
@@ -89,7 +87,10 @@ public:
     LineNumber first_line_from(std::size_t offset) const;
     // Whether line i holds a marker byte; false past the last line.
     bool is_marked(LineNumber i) const {
-        return i >= 1 && i <= count() && marked_.is_set(static_cast<std::size_t>(i - 1));
+        if (i < 1 || i > count()) return false;
+        const auto k = static_cast<std::size_t>(i - 1);
+        const std::size_t p = piece_of(k);
+        return pieces_[p].marks().is_set(k - piece_firsts_[p]);
     }
     // The last line before `line` that holds a marker byte, or 0 when none does.
     LineNumber last_marked_line_before(LineNumber line) const;
@@ -101,6 +102,14 @@ public:
     LineArena& bytes() { return arena_; }
 
 private:
+    // The piece that holds line k (from 0), which exists: the one that holds the first line
+    // of its block, or one of the next few.
+    std::size_t piece_of(std::size_t k) const {
+        std::size_t p = block_pieces_[k / lines_per_index_block];
+        while (k >= piece_firsts_[p + 1]) ++p;
+        return p;
+    }
+
     LineArena arena_;
     std::size_t count_ = 0;
     IndexBlock rooms_;  // lent to the pieces: let go after them
@@ -109,7 +118,10 @@ private:
     std::vector<std::size_t> piece_firsts_;
     // The piece that holds line 4096 k + 1, for every k.
     std::vector<std::uint32_t> block_pieces_;
-    MarkedLines marked_;
+    // The last line (from 0) that holds a marker byte in each piece or one before it, or
+    // MarkedLines::none. The marks stay with the pieces, as their lines do: gathered into
+    // one for ten million lines, they held up the first page by more than a millisecond.
+    std::vector<std::size_t> last_marks_;
     std::vector<DefinitionText> definitions_;
 };
 

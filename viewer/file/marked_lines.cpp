@@ -1,25 +1,18 @@
 #include "viewer/file/marked_lines.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace viewer {
 
-MarkedLines::MarkedLines(std::size_t lines) : words_(lines / 64 + 2, 0), summary_(words_.size() / 64 + 1, 0) {}
+MarkedLines::MarkedLines(std::size_t lines) : words_(lines / 64 + 1, 0), summary_(words_.size() / 64 + 1, 0) {}
 
-void MarkedLines::place(const std::vector<std::uint64_t>& bits, std::size_t count, std::size_t at) {
-    const std::size_t shift = at % 64;
-    const std::size_t first = at / 64;
-    const std::size_t words = (count + 63) / 64;
-    for (std::size_t k = 0; k < words && k < bits.size(); ++k) {
-        const std::uint64_t word = bits[k];
-        if (word == 0) continue;
-        words_[first + k] |= word << shift;
-        if (shift != 0) words_[first + k + 1] |= word >> (64 - shift);
-    }
+void MarkedLines::grow(std::size_t lines) {
+    words_.resize(std::max(words_.size(), lines / 64 + 1), 0);
 }
 
 void MarkedLines::summarize() {
-    std::fill(summary_.begin(), summary_.end(), 0);
+    summary_.assign(words_.size() / 64 + 1, 0);
     for (std::size_t w = 0; w < words_.size(); ++w) {
         summary_[w / 64] |= std::uint64_t{words_[w] != 0} << (w % 64);
     }

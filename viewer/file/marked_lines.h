@@ -13,10 +13,14 @@ class MarkedLines {
 public:
     static constexpr std::size_t none = SIZE_MAX;
 
+    // Room for the bits of `lines` lines, none of them set.
     explicit MarkedLines(std::size_t lines = 0);
-    // Sets the bits of `bits` (of lines `at` on) that are set there.
-    void place(const std::vector<std::uint64_t>& bits, std::size_t count, std::size_t at);
-    // Brings the summary bits up to date, once the lines are placed.
+    // Room for the bits of `lines` lines, the bits there kept.
+    void grow(std::size_t lines);
+    // Sets the bit of `index`, within the room. Inline: a file of codes sets one for every
+    // line as it is cut.
+    void set(std::size_t index) { words_[index / 64] |= std::uint64_t{1} << (index % 64); }
+    // Brings the summary bits up to date, once the bits are set.
     void summarize();
     // Whether the bit of `index` is set.
     bool is_set(std::size_t index) const {
