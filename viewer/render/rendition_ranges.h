@@ -36,8 +36,8 @@ struct LineRange {
     LineNumber end = 1;
 };
 
-// Lines 1..n of `lines` in ranges of `range_bytes`: every byte from the first line's start
-// to the last line's end lies in one. This many.
+// How many ranges of `range_bytes` bytes lines 1..n of `lines` take: every byte from the
+// first line's start to the last line's end lies in one.
 std::size_t range_count(const LineStore& lines, std::size_t range_bytes);
 
 // Range w of them: the lines that start in bytes [w, w + 1) times `range_bytes` of that
