@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -35,6 +39,55 @@ TEST(RunPieces, AFailingPieceFailsTheJobAfterTheOthersEnded) {
                             }),
                  std::runtime_error);
     EXPECT_EQ(ended, 3);
+}
+
+// The address space of this process, in bytes; 0 when it cannot be told.
+std::size_t address_space_used() {
+    std::FILE* const statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr) return 0;
+    unsigned long pages = 0;
+    const bool read = std::fscanf(statm, "%lu", &pages) == 1;
+    std::fclose(statm);
+    return read ? pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// Where a thread cannot be started (here: no room left for another thread's stack), its
+// piece runs on the calling thread, and every piece once. In a child process, whose
+// address space is limited to what it uses and a little more; stacks kept from earlier
+// jobs may still start a few threads, so there are more pieces than those.
+TEST(RunPieces, PiecesWithoutAThreadRunOnTheCallingThread) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory leaves no address space to limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitizer's shadow memory leaves no address space to limit";
+#endif
+#endif
+    const std::size_t used = address_space_used();
+    if (used == 0) GTEST_SKIP() << "no /proc/self/statm";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{used + (std::size_t{1} << 20), used + (std::size_t{1} << 20)};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+        constexpr std::size_t count = 64;
+        std::vector<std::atomic<int>> runs(count);
+        std::atomic<int> on_caller{0};
+        const std::thread::id caller = std::this_thread::get_id();
+        run_pieces(count, [&](std::size_t piece) {
+            ++runs[piece];
+            if (std::this_thread::get_id() == caller) ++on_caller;
+        });
+        for (const std::atomic<int>& run : runs) {
+            if (run != 1) _exit(1);
+        }
+        _exit(on_caller > 1 ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a piece ran not once, 2: every thread was "
+                                         "started, 3: no limit could be set";
 }
 
 // Holds each of the first `expected` callers of arrive() until all of them are there at
