@@ -1,6 +1,6 @@
-// Loads arbitrary bytes as a colour-text file (also in pieces at once), assigns the slots,
-// draws pages and the palette panel at several top lines on the in-memory console and turns
-// each screen into the terminal's bytes, in a window of 20 to 26 rows and 80 or 100 columns
+// Loads arbitrary bytes as a colour-text file (also in pieces at once, and only checked for
+// a walk over its lines), assigns the slots, draws pages and the palette panel at several
+// top lines on the in-memory console and turns each screen into the terminal's bytes, in a window of 20 to 26 rows and 80 or 100 columns
 // chosen by the input's size, so moves by a few rows and the status row are presented too;
 // then renders the file as text for other programs, each line into a buffer of exactly the
 // size the rendition promises. The loader's fast scans must agree with the grammar's.
@@ -202,6 +202,29 @@ void definitions_as_the_grammar_reads(const viewer::LineStore& lines) {
 
 }  // namespace
 
+// A walk over bytes that were only checked must find the lines, their marks, the slots
+// and the definitions of the indexed store.
+void walked_alike(const std::string& bytes, const viewer::LineStore& whole,
+                  const viewer::SlotTable& whole_slots, bool whole_stopped) {
+    viewer::LineStore lines;
+    viewer::SlotTable slots;
+    const viewer::LineUse walk_only{[](std::size_t) { return true; }};
+    const bool stopped = !viewer::load_bytes(bytes, "fuzz", lines, slots, 1, 0, walk_only);
+    if (stopped != whole_stopped) __builtin_trap();
+    if (stopped) return;
+    if (!lines.only_checked() || slots.entries != whole_slots.entries) __builtin_trap();
+    const auto& definitions = lines.definitions();
+    if (definitions.size() != whole.definitions().size()) __builtin_trap();
+    for (std::size_t i = 0; i < definitions.size(); ++i) {
+        if (definitions[i].view() != whole.definitions()[i].view()) __builtin_trap();
+    }
+    viewer::LineNumber walked = 0;
+    lines.walk_lines([&](viewer::LineNumber i, std::string_view line, bool marked) {
+        if (i != ++walked || line != whole.line(i) || marked != whole.is_marked(i)) __builtin_trap();
+    });
+    if (walked != whole.count()) __builtin_trap();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     viewer::LineStore lines;
     viewer::SlotTable slots;
@@ -209,6 +232,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const bool stopped = !viewer::load_bytes(bytes, "fuzz", lines, slots);
     cut_in_pieces_alike(bytes, lines, slots, stopped);
+    walked_alike(bytes, lines, slots, stopped);
     if (stopped) return 0;
     read_as_the_grammar_reads(lines, slots);
     definitions_as_the_grammar_reads(lines);

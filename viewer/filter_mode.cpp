@@ -10,7 +10,9 @@ namespace viewer {
 Result<Done, Complaint> run_filter(std::string_view tail, console::Console& diagnostics,
                                    int output, int stream, FilterText text,
                                    const charset::GlyphTable& glyphs, PreparedFile* keep) {
-    auto prepared = prepare_file(tail, stream);
+    // Rendered on one thread, the lines are read in order once: they need no index.
+    const LineUse use{[](std::size_t bytes) { return rendition_layout(bytes).pieces == 1; }};
+    auto prepared = prepare_file(tail, stream, use);
     if (!prepared) return prepared.failure();
     PreparedFile& file = *prepared;
 

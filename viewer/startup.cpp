@@ -46,9 +46,9 @@ Complaint usage_complaint(const std::string& given, const std::string& name) {
     return usage_screen_and(std::move(missing));
 }
 
-Result<Done> load_found_file(const std::string& path, PreparedFile& file) {
+Result<Done> load_found_file(const std::string& path, PreparedFile& file, const LineUse& use) {
     SlotTable reserved;
-    if (auto loaded = load_file(path, file.lines, reserved); !loaded) return loaded.failure();
+    if (auto loaded = load_file(path, file.lines, reserved, use); !loaded) return loaded.failure();
     give_slots(std::move(reserved), file);
     return Done{};
 }
@@ -69,7 +69,8 @@ int end_of_run(const Result<Done, Complaint>& ran, console::Console& console) {
     return ran.failure().status;
 }
 
-Result<PreparedFile, Complaint> prepare_file(std::string_view tail, int stream) {
+Result<PreparedFile, Complaint> prepare_file(std::string_view tail, int stream,
+                                             const LineUse& use) {
     PreparedFile file;
     std::string path;
     if (stream != no_stream) {
@@ -89,13 +90,13 @@ Result<PreparedFile, Complaint> prepare_file(std::string_view tail, int stream) 
     }
 
     if (stream == no_stream) {
-        if (auto loaded = load_found_file(path, file); !loaded) {
+        if (auto loaded = load_found_file(path, file, use); !loaded) {
             return error_report(loaded.failure());
         }
         return file;
     }
     SlotTable reserved;
-    if (auto loaded = load_stream(stream, file.name, file.lines, reserved); !loaded) {
+    if (auto loaded = load_stream(stream, file.name, file.lines, reserved, use); !loaded) {
         return error_report(loaded.failure());
     }
     give_slots(std::move(reserved), file);

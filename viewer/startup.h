@@ -11,6 +11,7 @@
 #include "viewer/errors/error_stop.h"
 #include "viewer/errors/result.h"
 #include "viewer/file/line_store.h"
+#include "viewer/file/loader.h"
 #include "viewer/slots/file_palette.h"
 #include "viewer/slots/slot_table.h"
 #include "viewer/file/file_search.h"
@@ -51,11 +52,13 @@ int end_of_run(const Result<Done, Complaint>& ran, console::Console& console);
 
 // Start-up up to slot assignment: the existence check, loading and slot assignment; or the
 // usage screen, or the error report, which end the run. With a `stream`, the colour text
-// is read from it and the tail is not used.
-Result<PreparedFile, Complaint> prepare_file(std::string_view tail, int stream = no_stream);
+// is read from it and the tail is not used. `use` tells how the lines will be read.
+Result<PreparedFile, Complaint> prepare_file(std::string_view tail, int stream = no_stream,
+                                             const LineUse& use = {});
 
 // Loading the file at `path`, which the existence check found, and slot assignment.
-Result<Done> load_found_file(const std::string& path, PreparedFile& file);
+Result<Done> load_found_file(const std::string& path, PreparedFile& file,
+                             const LineUse& use = {});
 
 // The end of a mode that wrote the file to standard output instead of showing it: the
 // error report where the writing failed.

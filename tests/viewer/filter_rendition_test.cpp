@@ -19,6 +19,7 @@
 #include "console/cp437_text.h"
 #include "console/model_console.h"
 #include "viewer/filter_mode.h"
+#include "viewer/file/loader.h"
 #include "viewer/grammar/colour_codes.h"
 #include "viewer/render/filter_plain_rendition.h"
 #include "viewer/render/html_rendition.h"
@@ -407,6 +408,32 @@ TEST_F(RenditionRanges, ASinkThatStopsGetsNoMoreAndItsShareInOrder) {
     EXPECT_EQ(sunk.pieces, 5u);
     EXPECT_LT(sunk.text.size(), expected_.size());
     EXPECT_TRUE(expected_.starts_with(sunk.text));
+}
+
+// Where the filter renders on one thread, it walks lines whose bytes were only checked.
+TEST_F(RenditionRanges, WalkedLinesRenderAsIndexedOnes) {
+    std::string bytes;
+    for (std::string line : sparsely_coded_lines()) {
+        std::erase(line, end_of_data);
+        bytes += line + "\r\n";
+    }
+    bytes += "a last line without its end \xA1" "1";
+    LineStore indexed;
+    LineStore walked;
+    SlotTable slots;
+    ASSERT_TRUE(load_bytes(bytes, "t.txt", indexed, slots));
+    ASSERT_TRUE(load_bytes(bytes, "t.txt", walked, slots, 1, 0, {[](std::size_t) { return true; }}));
+    ASSERT_TRUE(walked.only_checked());
+    const std::string expected = render(indexed, {4, 4096}).text;
+    for (const RenditionLayout layout : {RenditionLayout{1, 4096}, {1, 1}, {4, 1000000}}) {
+        const SunkRendition sunk = render(walked, layout);
+        EXPECT_TRUE(sunk.finished);
+        EXPECT_TRUE(sunk.text == expected) << "ranges of " << layout.range_bytes;
+    }
+    const SunkRendition stopped = render(walked, {1, 4096}, 5);
+    EXPECT_FALSE(stopped.finished);
+    EXPECT_EQ(stopped.pieces, 5u);
+    EXPECT_TRUE(expected.starts_with(stopped.text));
 }
 
 TEST_F(RenditionRanges, ASinkThatFailsEndsEveryPiece) {

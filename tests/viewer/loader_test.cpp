@@ -44,13 +44,42 @@ std::vector<std::string> definitions_of(const LineStore& store) {
     return texts;
 }
 
+// A reader that walks the lines in order has the bytes only checked, not indexed: the lines
+// it walks, their marks, the slots and any error report are those of the indexed store.
+void expect_same_walked(const std::string& bytes, const Result<Done>& whole_loaded,
+                        const LineStore& whole, const SlotTable& whole_slots) {
+    LineStore walked;
+    SlotTable slots;
+    const LineUse walk_only{[](std::size_t) { return true; }};
+    const auto loaded = load_bytes(bytes, "t.txt", walked, slots, 1, 0, walk_only);
+    ASSERT_EQ(loaded.ok(), whole_loaded.ok());
+    if (!loaded) {
+        EXPECT_EQ(loaded.failure().number, whole_loaded.failure().number);
+        EXPECT_EQ(loaded.failure().location, whole_loaded.failure().location);
+        return;
+    }
+    ASSERT_TRUE(walked.only_checked());
+    EXPECT_EQ(walked.count(), 0);
+    std::vector<std::string> lines;
+    walked.walk_lines([&](LineNumber i, std::string_view line, bool marked) {
+        EXPECT_EQ(i, static_cast<LineNumber>(lines.size() + 1));
+        EXPECT_EQ(marked, holds_marker(line)) << "line " << i;
+        lines.emplace_back(line);
+    });
+    EXPECT_EQ(lines, lines_of(whole));
+    EXPECT_EQ(reserved_of(slots), reserved_of(whole_slots));
+    EXPECT_EQ(definitions_of(walked), definitions_of(whole));
+}
+
 // A large file is cut in pieces on several threads at once: the store, the slots and any
 // error report come out as from one cut from start to end, however many pieces there are,
-// of one size or shrinking (more pieces than threads).
+// of one size or shrinking (more pieces than threads). So do they where the bytes are only
+// checked, for a walk.
 void expect_same_in_pieces(const std::string& bytes) {
     LineStore whole;
     SlotTable whole_slots;
     const auto whole_loaded = load_bytes(bytes, "t.txt", whole, whole_slots);
+    expect_same_walked(bytes, whole_loaded, whole, whole_slots);
     struct Layout {
         std::size_t pieces;
         std::size_t threads;

@@ -56,21 +56,31 @@ constexpr std::array<ReservedAttributes, 256> reserved_by_digit = [] {
 
 class PieceCutter {
 public:
-    PieceCutter(std::string_view all, PieceBounds bounds, LineEndRule rule, LineRoom room)
-        : data_(all.data()), end_(bounds.end), start_(bounds.begin), rule_(rule) {
+    PieceCutter(std::string_view all, PieceBounds bounds, LineEndRule rule, LineRoom room,
+                LineIndexing indexing)
+        : data_(all.data()), end_(bounds.end), start_(bounds.begin), rule_(rule),
+          begin_(bounds.begin), checking_(indexing == LineIndexing::checked) {
+        if (checking_) return;
         cut_.lines = room.lines > 0 ? LinePiece(room) : LinePiece(expected_lines(all, bounds, rule));
     }
 
     PieceCut run(std::size_t index, PieceStops& stops) {
+        cut_all(index, stops);
+        count_lines_before_long_one();
+        return std::move(cut_);
+    }
+
+private:
+    void cut_all(std::size_t index, PieceStops& stops) {
         std::size_t blocks = 0;
         for (std::size_t at = start_; at < end_; at += block_size) {
             if (!cut_block(at)) {
                 if (cut_.end != PieceCut::End::piece_end) stops.stop_after(index);
-                return std::move(cut_);
+                return;
             }
             if (++blocks % blocks_between_looks == 0 && stops.stopped(index)) {
                 cut_.end = PieceCut::End::abandoned;
-                return std::move(cut_);
+                return;
             }
         }
         if (start_ < end_) {
@@ -79,10 +89,8 @@ public:
             cut_.ragged = true;
             add_line(end_);
         }
-        return std::move(cut_);
     }
 
-private:
     // Cuts the lines that end in the block at `at`; false when the piece ends there.
     bool cut_block(std::size_t at) {
         const std::size_t length = std::min(block_size, end_ - at);
@@ -118,7 +126,9 @@ private:
             collect_definitions_of(at, in_data & ~attributes, limit);
         }
 
-        if (!cut_lines_ending(at, ends, codes)) return false;
+        if (!(checking_ ? check_lines_ending(at, ends) : cut_lines_ending(at, ends, codes))) {
+            return false;
+        }
 
         if (data_ends) {
             cut_.end = PieceCut::End::data_end;
@@ -162,6 +172,28 @@ private:
         start_ = start;
         pending_mark_ = pending || codes != 0;
         return true;
+    }
+
+    // cut_lines_ending for a cut that keeps no line: only the first line that ends in a
+    // block can be too long, the others being shorter than a block.
+    bool check_lines_ending(std::size_t at, std::uint64_t ends) {
+        if (ends == 0) return true;
+        const std::size_t first = at + static_cast<std::size_t>(std::countr_zero(ends));
+        if (first >= start_ && first - start_ > longest_line) {
+            cut_.end = PieceCut::End::long_line;
+            return false;
+        }
+        const std::size_t last = at + block_size - 1 - static_cast<std::size_t>(std::countl_zero(ends));
+        start_ = std::max(start_, rule_.next_start(data_, last, end_));
+        return true;
+    }
+
+    // Where a cut that keeps no line stops at a too-long line: the lines before it are
+    // counted now, for the report, as many as line ends lie before it.
+    void count_lines_before_long_one() {
+        if (!checking_ || cut_.end != PieceCut::End::long_line) return;
+        cut_.checked_lines = static_cast<std::size_t>(
+            std::count(data_ + begin_, data_ + std::max(begin_, start_), rule_.end));
     }
 
     // The reservation scan of the grammar (scan_reservations) over the 0xA1 bytes of a
@@ -218,7 +250,7 @@ private:
             cut_.end = PieceCut::End::long_line;
             return false;
         }
-        cut_.lines.add_line(start_, length, pending_mark_);
+        if (!checking_) cut_.lines.add_line(start_, length, pending_mark_);
         pending_mark_ = false;
         return true;
     }
@@ -227,6 +259,8 @@ private:
     std::size_t end_;              // of the piece
     std::size_t start_;            // where the next line begins
     LineEndRule rule_;
+    std::size_t begin_;            // of the piece
+    bool checking_;                // no line is kept
     bool pending_mark_ = false;    // the bytes of the line before this block hold a marker
     std::size_t next_code_ = 0;    // the first byte that may open an attribute code
     std::size_t next_definition_ = 0;  // the first byte that may open a definition
@@ -253,8 +287,9 @@ std::size_t expected_lines(std::string_view all, PieceBounds bounds, LineEndRule
 }
 
 PieceCut cut_piece(std::string_view all, PieceBounds bounds, LineEndRule rule,
-                   std::size_t index, PieceStops& stops, LineRoom room) {
-    PieceCutter cutter(all, bounds, rule, room);
+                   std::size_t index, PieceStops& stops, LineRoom room,
+                   LineIndexing indexing) {
+    PieceCutter cutter(all, bounds, rule, room, indexing);
     return cutter.run(index, stops);
 }
 

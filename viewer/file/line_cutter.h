@@ -41,6 +41,11 @@ private:
     std::atomic<std::size_t> first_;
 };
 
+// What a cut keeps of the lines: an index of every line, or nothing, for a reader that
+// walks the lines in order and finds them itself (LineStore::walk_lines); the bytes are
+// checked all the same.
+enum class LineIndexing { indexed, checked };
+
 struct PieceCut {
     enum class End {
         piece_end,  // every byte of the piece was cut
@@ -52,8 +57,13 @@ struct PieceCut {
     std::size_t data_end = 0;
     // The bytes of the piece did not end with a line end: the file changed after the split.
     bool ragged = false;
-    LinePiece lines;
+    LinePiece lines;  // no line where only checked, but the definitions all the same
+    // The lines before the too-long one, where only checked: no other line is counted.
+    std::size_t checked_lines = 0;
     ReservedAttributes reserved = 0;
+
+    // The lines cut before the end.
+    std::size_t line_count() const { return lines.count() + checked_lines; }
 };
 
 // The lines that the piece `bounds` of `all` is given room for to begin with, as its first
@@ -63,6 +73,7 @@ std::size_t expected_lines(std::string_view all, PieceBounds bounds, LineEndRule
 // Cuts the bytes `bounds` of `all` under `rule`, as piece `index` of those that `stops`
 // coordinates, into `room` while it lasts. Reads nothing of `all` outside `bounds`.
 PieceCut cut_piece(std::string_view all, PieceBounds bounds, LineEndRule rule,
-                   std::size_t index, PieceStops& stops, LineRoom room = {});
+                   std::size_t index, PieceStops& stops, LineRoom room = {},
+                   LineIndexing indexing = LineIndexing::indexed);
 
 }  // namespace viewer

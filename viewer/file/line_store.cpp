@@ -34,10 +34,11 @@ LineStore LineStore::from_lines(const std::vector<std::string>& lines) {
 }
 
 void LineStore::join(std::vector<LinePiece>& pieces, IndexBlock rooms) {
+    keep_definitions(pieces);
     std::size_t total = 0;
     for (const LinePiece& piece : pieces) total += piece.count();
-    DistinctDefinitions definitions;
     pieces_.clear();
+    only_checked_ = false;
     rooms_ = std::move(rooms);
     piece_firsts_.clear();
     last_marks_.clear();
@@ -57,15 +58,27 @@ void LineStore::join(std::vector<LinePiece>& pieces, IndexBlock rooms) {
             last_mark = first + mark;
         }
         last_marks_.push_back(last_mark);
-        for (std::size_t i = 0; i < piece.definitions_.size(); ++i) {
-            definitions.add(piece.definitions_[i].view());
-        }
         piece_firsts_.push_back(first);
         pieces_.push_back(std::exchange(piece, LinePiece()));
         first += count;
     }
     piece_firsts_.push_back(total);
     count_ = total;
+}
+
+void LineStore::join_checked(std::vector<LinePiece>& pieces, LineEndRule rule) {
+    join(pieces);
+    only_checked_ = true;
+    rule_ = rule;
+}
+
+void LineStore::keep_definitions(const std::vector<LinePiece>& pieces) {
+    DistinctDefinitions definitions;
+    for (const LinePiece& piece : pieces) {
+        for (std::size_t i = 0; i < piece.definitions_.size(); ++i) {
+            definitions.add(piece.definitions_[i].view());
+        }
+    }
     definitions_.assign(definitions.size(), {});
     for (std::size_t i = 0; i < definitions.size(); ++i) definitions_[i] = definitions[i];
 }

@@ -17,7 +17,9 @@
 
 #include "viewer/file/distinct_definitions.h"
 #include "viewer/file/line_arena.h"
+#include "viewer/file/line_ends.h"
 #include "viewer/file/line_piece.h"
+#include "viewer/file/line_walk.h"
 #include "viewer/file/marked_lines.h"
 
 namespace viewer {
@@ -39,6 +41,19 @@ public:
     // in the arena, after those of the pieces before it. `rooms` holds the room lent to
     // them, if any.
     void join(std::vector<LinePiece>& pieces, IndexBlock rooms = {});
+    // Takes the definitions of pieces whose bytes were only checked, whose lines end under
+    // `rule`. Such a store has no index: it holds no line by number (count() is 0), and
+    // its lines are read in order by walk_lines alone.
+    void join_checked(std::vector<LinePiece>& pieces, LineEndRule rule);
+    // Whether the lines are only checked, not indexed.
+    bool only_checked() const { return only_checked_; }
+    // Calls visit(i, line, holds_marker(line)) for the lines of a store whose bytes were
+    // only checked, in order, each found in the bytes themselves: what visit_lines does
+    // for an indexed store. A visit that returns a bool ends the walk by returning false.
+    template <class Visit>
+    void walk_lines(Visit&& visit) const {
+        viewer::walk_lines(arena_.view(), rule_, longest_line, std::forward<Visit>(visit));
+    }
 
     LineNumber count() const { return static_cast<LineNumber>(count_); }
     // Line i (1-based); empty for i < 1 or past the last line. Inline: the rendition of a
@@ -102,6 +117,8 @@ public:
     LineArena& bytes() { return arena_; }
 
 private:
+    // The distinct definitions of the pieces' lines, joined in their order.
+    void keep_definitions(const std::vector<LinePiece>& pieces);
     // The piece that holds line k (from 0), which exists: the one that holds the first line
     // of its block, or one of the next few.
     std::size_t piece_of(std::size_t k) const {
@@ -112,6 +129,8 @@ private:
 
     LineArena arena_;
     std::size_t count_ = 0;
+    bool only_checked_ = false;
+    LineEndRule rule_;  // of a store whose bytes were only checked
     IndexBlock rooms_;  // lent to the pieces: let go after them
     std::vector<LinePiece> pieces_;
     // The index of each piece's first line, and the count of all lines after the last.

@@ -93,20 +93,27 @@ struct CutOutcome {
     bool changed = false;
 };
 
-// How a file's bytes are cut: in about `pieces` pieces, on `threads` threads at once.
+// How a file's bytes are cut: in about `pieces` pieces, on `threads` threads at once, and
+// what is kept of the lines.
 struct CutLayout {
     std::size_t pieces = 1;
     std::size_t threads = 1;
+    LineIndexing indexing = LineIndexing::indexed;
 };
 
 // Each thread cuts several pieces, taken one after another, so that one held up on a busy
 // machine delays the end by a small piece only: the last level's are a 32nd of the first's.
 constexpr std::size_t pieces_per_thread = 6;
 
-// The layout for `bytes` bytes: one piece for a small file.
-CutLayout cut_layout(std::size_t bytes) {
+// The layout for `bytes` bytes: one piece for a small file. A reader that walks the lines
+// in order (`use`) has them only checked where it asks for that.
+CutLayout cut_layout(std::size_t bytes, const LineUse& use) {
     const std::size_t threads = piece_count(bytes, least_thread_bytes);
-    return {threads > 1 ? threads * pieces_per_thread : 1, threads};
+    // Only a cut in one piece: the lines of the pieces before a too-long line are counted
+    // from their index.
+    const bool walked = threads == 1 && use.walk_only && use.walk_only(bytes);
+    return {threads > 1 ? threads * pieces_per_thread : 1, threads,
+            walked ? LineIndexing::checked : LineIndexing::indexed};
 }
 
 // Cuts all the store's bytes as laid out and reserves the attributes of their codes. The
@@ -118,14 +125,19 @@ CutOutcome cut_lines(LineStore& lines, SlotTable& slots, const std::string& name
     const std::vector<PieceBounds> bounds =
         split_at_line_ends(all, layout.pieces, layout.threads, rule);
     PieceStops stops(bounds.size());
+    const bool checked = layout.indexing == LineIndexing::checked;
     std::vector<std::size_t> expected(bounds.size());
-    for (std::size_t i = 0; i < bounds.size(); ++i) expected[i] = expected_lines(all, bounds[i], rule);
+    for (std::size_t i = 0; i < bounds.size() && !checked; ++i) {
+        expected[i] = expected_lines(all, bounds[i], rule);
+    }
     PieceRooms rooms(expected);
     std::vector<PieceCut> cuts(bounds.size());
     // The cut is the first look at the file's pages.
     run_shared(
         bounds.size(), layout.threads,
-        [&](std::size_t i) { cuts[i] = cut_piece(all, bounds[i], rule, i, stops, rooms.room(i)); },
+        [&](std::size_t i) {
+            cuts[i] = cut_piece(all, bounds[i], rule, i, stops, rooms.room(i), layout.indexing);
+        },
         Start::together);
 
     CutOutcome outcome;
@@ -138,11 +150,11 @@ CutOutcome cut_lines(LineStore& lines, SlotTable& slots, const std::string& name
         if (cut.end == PieceCut::End::abandoned) break;
         reserved |= cut.reserved;
         if (cut.end == PieceCut::End::long_line) {
-            const std::size_t line = lines_before + cut.lines.count() + 1;
+            const std::size_t line = lines_before + cut.line_count() + 1;
             outcome.loaded = ErrorStop{error_long_line, location_in(name) + ", line " + std::to_string(line)};
             return outcome;
         }
-        lines_before += cut.lines.count();
+        lines_before += cut.line_count();
         outcome.changed |= cut.ragged && i + 1 < cuts.size();
         pieces.push_back(std::move(cut.lines));
         if (cut.end == PieceCut::End::data_end) {
@@ -151,7 +163,11 @@ CutOutcome cut_lines(LineStore& lines, SlotTable& slots, const std::string& name
         }
     }
     reserve_attributes(reserved, slots);
-    lines.join(pieces, rooms.take());
+    if (checked) {
+        lines.join_checked(pieces, rule);
+    } else {
+        lines.join(pieces, rooms.take());
+    }
     return outcome;
 }
 
@@ -165,7 +181,7 @@ bool same_version(const struct stat& before, const struct stat& after) {
 
 // Reads the open file `fd` whole into the store, up to the first 0x1A, and cuts it.
 Result<Done> read_lines(int fd, const struct stat& info, const std::string& path,
-                        LineStore& lines, SlotTable& slots) {
+                        LineStore& lines, SlotTable& slots, const LineUse& use) {
     // One byte beyond the size the file claims lets the end be seen without a regrowth.
     LineArena bytes(S_ISREG(info.st_mode) && info.st_size > 0
                         ? static_cast<std::size_t>(info.st_size) + 1
@@ -187,23 +203,23 @@ Result<Done> read_lines(int fd, const struct stat& info, const std::string& path
         if (watch.too_long(bytes.view())) break;
     }
     lines = LineStore(std::move(bytes));
-    return cut_lines(lines, slots, path, cut_layout(lines.arena().size())).loaded;
+    return cut_lines(lines, slots, path, cut_layout(lines.arena().size(), use)).loaded;
 }
 
 // Maps a regular file, which costs neither fresh memory nor a copy, and cuts its lines. The
 // file may change while it is cut: the cut then is loaded again, once.
 Result<Done> load_mapped_lines(int fd, struct stat info, const std::string& path,
-                               LineStore& lines, SlotTable& slots) {
+                               LineStore& lines, SlotTable& slots, const LineUse& use) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!S_ISREG(info.st_mode) || info.st_size <= 0 ||
             static_cast<std::uintmax_t>(info.st_size) > SIZE_MAX) {
-            return read_lines(fd, info, path, lines, slots);
+            return read_lines(fd, info, path, lines, slots, use);
         }
         auto file = map_file(fd, static_cast<std::size_t>(info.st_size));
-        if (!file) return read_lines(fd, info, path, lines, slots);
+        if (!file) return read_lines(fd, info, path, lines, slots, use);
         LineStore cut{LineArena(std::move(*file))};
         SlotTable cut_slots;
-        CutOutcome outcome = cut_lines(cut, cut_slots, path, cut_layout(cut.arena().size()));
+        CutOutcome outcome = cut_lines(cut, cut_slots, path, cut_layout(cut.arena().size(), use));
         struct stat after {};
         if (fstat(fd, &after) != 0) return system_error(errno, path);
         if (!outcome.changed && same_version(info, after)) {
@@ -217,17 +233,19 @@ Result<Done> load_mapped_lines(int fd, struct stat info, const std::string& path
 }
 
 // Maps a regular file and reads anything else.
-Result<Done> load_lines(int fd, const std::string& path, LineStore& lines, SlotTable& slots) {
+Result<Done> load_lines(int fd, const std::string& path, LineStore& lines, SlotTable& slots,
+                        const LineUse& use) {
     struct stat info {};
     if (fstat(fd, &info) != 0) return system_error(errno, path);
     if (S_ISDIR(info.st_mode)) return system_error(EISDIR, path);
-    return load_mapped_lines(fd, info, path, lines, slots);
+    return load_mapped_lines(fd, info, path, lines, slots, use);
 }
 
 }  // namespace
 
 Result<Done> load_bytes(std::string data, const std::string& name, LineStore& lines,
-                        SlotTable& slots, std::size_t pieces, std::size_t threads) {
+                        SlotTable& slots, std::size_t pieces, std::size_t threads,
+                        const LineUse& use) {
     try {
         LineArena arena(data.size());
         if (!data.empty()) std::memcpy(arena.data(), data.data(), data.size());
@@ -235,28 +253,32 @@ Result<Done> load_bytes(std::string data, const std::string& name, LineStore& li
         lines = LineStore(std::move(arena));
         const std::size_t count = std::max<std::size_t>(pieces, 1);
         const std::size_t at_once = threads == 0 ? count : std::min(threads, count);
-        return cut_lines(lines, slots, name, {count, at_once}).loaded;
+        CutLayout layout{count, at_once};
+        if (count == 1) layout.indexing = cut_layout(data.size(), use).indexing;
+        return cut_lines(lines, slots, name, layout).loaded;
     } catch (const std::bad_alloc&) {
         return ErrorStop{error_out_of_memory, location_in(name)};
     }
 }
 
-Result<Done> load_stream(int fd, const std::string& name, LineStore& lines, SlotTable& slots) {
+Result<Done> load_stream(int fd, const std::string& name, LineStore& lines, SlotTable& slots,
+                         const LineUse& use) {
     try {
-        return load_lines(fd, name, lines, slots);
+        return load_lines(fd, name, lines, slots, use);
     } catch (const std::bad_alloc&) {
         return ErrorStop{error_out_of_memory, location_in(name)};
     }
 }
 
-Result<Done> load_file(const std::string& path, LineStore& lines, SlotTable& slots) {
+Result<Done> load_file(const std::string& path, LineStore& lines, SlotTable& slots,
+                       const LineUse& use) {
     if (holds_wildcard(path)) {
         return ErrorStop{error_wildcard_name, location_in(path)};
     }
     try {
         FileCloser file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
         if (file.fd < 0) return system_error(errno, path);
-        return load_lines(file.fd, path, lines, slots);
+        return load_lines(file.fd, path, lines, slots, use);
     } catch (const std::bad_alloc&) {
         return ErrorStop{error_out_of_memory, location_in(path)};
     }

@@ -116,12 +116,36 @@ bool render_line_ranges(const LineStore& lines, const SlotTable& slots, Renditio
                         std::size_t room, const RenditionSink& sink,
                         const LineRangeRender& render);
 
-// Renders lines 1..n of `lines` in `style` into `sink` as laid out. Returns false when the
-// sink stopped it.
+// Renders the lines of `lines`, whose bytes were only checked, in `style` into `sink` on the
+// calling thread, from the first to the last, handing on about `range_bytes` at a time.
+// Returns false when the sink stopped it.
+template <class Style>
+bool render_walked(const LineStore& lines, const SlotTable& slots, const Style& style,
+                   const RenditionSink& sink, std::size_t range_bytes) {
+    using Rendition = ColourRendition<Style>;
+    const std::size_t room = 2 * range_bytes + Rendition::bound(longest_line);
+    const auto lent = std::make_unique_for_overwrite<char[]>(room);
+    RangeOutput output(lent.get(), room);
+    Rendition rendition(slots, style, lines.arena());
+    bool going = true;
+    lines.walk_lines([&](LineNumber i, std::string_view line, bool marked) {
+        char* const at = output.room_for(Rendition::bound(line.size()));
+        output.end_at(rendition.render_line(i, line, at, marked));
+        if (output.text().size() < range_bytes) return true;
+        going = sink(output.text());
+        output.clear();
+        return going;
+    });
+    return going && (output.text().empty() || sink(output.text()));
+}
+
+// Renders lines 1..n of `lines` in `style` into `sink` as laid out, or in order on the
+// calling thread where they were only checked. Returns false when the sink stopped it.
 template <class Style>
 bool render_in_ranges(const LineStore& lines, const SlotTable& slots, const Style& style,
                        const RenditionSink& sink, RenditionLayout layout) {
     using Rendition = ColourRendition<Style>;
+    if (lines.only_checked()) return render_walked(lines, slots, style, sink, layout.range_bytes);
     return render_line_ranges(
         lines, slots, layout, 2 * layout.range_bytes + Rendition::bound(longest_line), sink,
         [&](LineRange range, int opening, RangeOutput& output) {
