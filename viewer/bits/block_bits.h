@@ -36,6 +36,12 @@ inline std::uint32_t bits_of(Bytes16 hits) {
 #endif
 }
 
+// The bits below bit `bit`: a mask of the first `bit` bytes of a block, all of them from
+// 64 on.
+inline std::uint64_t bits_below(std::size_t bit) {
+    return bit >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bit) - 1;
+}
+
 // One bit per byte of the block at `at` for which `match` holds.
 template <typename Match>
 std::uint64_t block_bits(const char* at, Match match) {
@@ -46,6 +52,11 @@ std::uint64_t block_bits(const char* at, Match match) {
         bits |= std::uint64_t{bits_of(std::bit_cast<Bytes16>(match(bytes)))} << i;
     }
     return bits;
+}
+
+// One bit per byte of the block at `at` that is `byte`.
+inline std::uint64_t bits_of_byte(const char* at, unsigned char byte) {
+    return block_bits(at, [byte](Bytes16 bytes) { return bytes == byte; });
 }
 
 }  // namespace viewer

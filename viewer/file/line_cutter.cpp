@@ -20,10 +20,6 @@ constexpr std::size_t blocks_between_looks = 64;
 constexpr std::size_t sampled_bytes = 4096;
 constexpr std::size_t spare_quarters = 5;
 
-std::uint64_t bits_of_byte(const char* at, unsigned char byte) {
-    return block_bits(at, [byte](Bytes16 bytes) { return bytes == byte; });
-}
-
 constexpr auto attribute_byte = static_cast<unsigned char>(attribute_marker);
 constexpr auto definition_byte = static_cast<unsigned char>(definition_marker);
 constexpr auto end_of_data_byte = static_cast<unsigned char>(end_of_data);
@@ -33,11 +29,6 @@ std::uint64_t rare_bits(const char* at) {
     return block_bits(at, [](Bytes16 bytes) {
         return (bytes == attribute_byte) | (bytes == definition_byte) | (bytes == end_of_data_byte);
     });
-}
-
-// The bits below bit `bit`.
-std::uint64_t bits_below(std::size_t bit) {
-    return bit >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bit) - 1;
 }
 
 constexpr ReservedAttributes reserved_bit(int attribute) {

@@ -88,9 +88,8 @@ bool LongLineWatch::too_long(std::string_view data) {
     // A line may begin with the line feed of the line end before it: only a run of more
     // than `longest` + 1 bytes without a carriage return is sure to be too long.
     for (; data.size() - looked_at_ >= block_size; looked_at_ += block_size) {
-        const std::uint64_t ends = block_bits(data.data() + looked_at_, [](Bytes16 bytes) {
-            return bytes == static_cast<unsigned char>(carriage_return);
-        });
+        const std::uint64_t ends =
+            bits_of_byte(data.data() + looked_at_, static_cast<unsigned char>(carriage_return));
         const std::size_t run_end =
             looked_at_ + (ends == 0 ? block_size : static_cast<std::size_t>(std::countr_zero(ends)));
         if (run_end - line_start_ > longest_ + 1) return true;

@@ -13,14 +13,9 @@
 
 #include "viewer/bits/block_bits.h"
 #include "viewer/file/line_ends.h"
-#include "viewer/grammar/colour_codes.h"
+#include "viewer/grammar/marker_bits.h"
 
 namespace viewer {
-
-// The bits below bit `bit`, all of them from 64 on.
-inline std::uint64_t walk_bits_below(std::size_t bit) {
-    return bit >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bit) - 1;
-}
 
 // Calls visit(i, line, marked) for the lines of `data` under `rule`, in order, each of at
 // most `longest` bytes (the bytes were checked, but may have changed since); `marked`
@@ -56,19 +51,14 @@ void walk_lines(std::string_view data, LineEndRule rule, std::size_t longest, Vi
             std::memcpy(tail, block, length);
             block = tail;
         }
-        std::uint64_t ends =
-            block_bits(block, [end_byte](Bytes16 bytes) { return bytes == end_byte; }) &
-            walk_bits_below(length);
-        std::uint64_t markers = block_bits(block, [](Bytes16 bytes) {
-            return (bytes == static_cast<unsigned char>(attribute_marker)) |
-                   (bytes == static_cast<unsigned char>(definition_marker));
-        }) & walk_bits_below(length);
+        std::uint64_t ends = bits_of_byte(block, end_byte) & bits_below(length);
+        std::uint64_t markers = marker_bits(block) & bits_below(length);
         for (; ends != 0; ends &= ends - 1) {
             const auto bit = static_cast<std::size_t>(std::countr_zero(ends));
             const std::size_t end = at + bit;
             if (end < start) continue;
-            const bool marked = pending || (markers & walk_bits_below(bit)) != 0;
-            markers &= ~walk_bits_below(bit + 1);
+            const bool marked = pending || (markers & bits_below(bit)) != 0;
+            markers &= ~bits_below(bit + 1);
             if (!visited(end, marked)) return;
             pending = false;
             start = rule.next_start(data.data(), end, data.size());

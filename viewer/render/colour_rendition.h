@@ -40,6 +40,7 @@
 #include "console/video_palette.h"
 #include "viewer/bits/block_bits.h"
 #include "viewer/grammar/colour_codes.h"
+#include "viewer/grammar/marker_bits.h"
 #include "viewer/file/line_store.h"
 #include "viewer/slots/file_palette.h"
 #include "viewer/slots/slot_index.h"
@@ -123,13 +124,6 @@ private:
     // The bits below bit `bit` (at least 1), all of them from 64 on; without a branch.
     static std::uint64_t bits_below(std::size_t bit) {
         return (std::uint64_t{2} << (std::min<std::size_t>(bit, 64) - 1)) - 1;
-    }
-    // The marker bytes of the 64 at `at`.
-    static std::uint64_t marker_bits(const char* at) {
-        return block_bits(at, [](Bytes16 bytes) {
-            return (bytes == static_cast<unsigned char>(attribute_marker)) |
-                   (bytes == static_cast<unsigned char>(definition_marker));
-        });
     }
     // Copies a run of `length` bytes, at most a block, as one block: the room after `to`
     // allows it, and a copy of fixed size costs far less than one told its length.
