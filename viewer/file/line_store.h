@@ -4,7 +4,8 @@
 // they were made: a large file's index is a hundred megabytes and more, and copying it
 // into one would hold up the first page. Lines that hold a marker byte (0xA1 or 0xA2) are
 // indexed, so the renderer can find the nearest coded line above the top line without
-// looking at the plain ones.
+// looking at the plain ones. A reader that only walks the lines in order from the first
+// can have a store without an index, whose lines are found as they are walked.
 #pragma once
 
 #include <algorithm>
