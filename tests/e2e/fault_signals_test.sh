@@ -69,6 +69,7 @@ expect_as_found() {
 signals=(QUIT PIPE USR1 USR2 ALRM VTALRM PROF XCPU XFSZ ABRT TRAP IO SYS PWR STKFLT RTMIN RTMIN+5 RTMAX)
 for signal in "${signals[@]}"; do
     number=$(kill -l "$signal" 2>/dev/null) || { echo "SIG$signal: none here"; continue; }
+    e2e_signal_reaches "$signal" || { echo "SIG$signal: skipped, lost under the wrapper"; continue; }
     for phase in message paging panel; do
         reach_phase "$phase"
         kill -s "$signal" "$(e2e_pid_of ctview)"

@@ -20,6 +20,9 @@
 # started through the wrapper. The wrapper must not write to the terminal.
 # E2E_WRAPPER_NO_STOPS=1 says that under the wrapper a program cannot be stopped (valgrind
 # never stops for SIGTSTP): e2e_stops_work is then false and the tests leave those cases out.
+# E2E_WRAPPER_LOST_SIGNALS names the signals (as kill -l does, space-separated) that never
+# reach a program under the wrapper (valgrind ignores SIGSTKFLT and keeps SIGRTMAX for
+# itself): e2e_signal_reaches is then false for them.
 
 E2E_TIMEOUT=${E2E_TIMEOUT:-10}
 E2E_SOCKET="ctview-e2e-$(basename "${0%.sh}")-$$-${RANDOM}"
@@ -232,6 +235,11 @@ e2e_expect_equal() {
 # e2e_stops_work: false when the programs run under a wrapper that cannot be stopped.
 e2e_stops_work() {
     [[ -z "${E2E_WRAPPER_NO_STOPS:-}" ]]
+}
+
+# e2e_signal_reaches NAME: false for a signal that the wrapper keeps from the programs.
+e2e_signal_reaches() {
+    [[ " ${E2E_WRAPPER_LOST_SIGNALS:-} " != *" $1 "* ]]
 }
 
 # e2e_pid_of NAME: the process id of the newest process named NAME in the pane's session;

@@ -64,6 +64,9 @@ for case in "${cases[@]}"; do
     e2e_clear
 done
 
+# row_is ROW TEXT: whether row ROW of the pane shows TEXT.
+row_is() { [[ "$(row_text "$1")" == "$2" ]]; }
+
 # The prompt in the last row, with the cursor after the text; matches in reverse colours.
 e2e_type 'ctview suche.txt; echo "exit=$?"'
 e2e_wait_for_line '  Zeile 1'
@@ -72,8 +75,9 @@ e2e_wait_for_line '  /rechnung'
 e2e_expect_equal "cursor shown" 1 "$(e2e_display '#{cursor_flag}')"
 e2e_expect_equal "cursor column" 11 "$(e2e_display '#{cursor_x}')"
 e2e_keys Enter
-e2e_wait_for_line '  Rechnung vom März'
-e2e_expect_equal "cursor hidden" 0 "$(e2e_display '#{cursor_flag}')"
+# The found line comes to the top: the first page shows it too, further down.
+e2e_poll "$E2E_TIMEOUT" "the match in row 1" row_is 1 '  Rechnung vom März'
+e2e_wait_display '#{cursor_flag}' 0
 expect_colour 1 3 '0;0;0'    # "R", its white swapped to the background
 expect_colour 1 10 '0;0;0'   # "g", after the code: still the match
 expect_colour 1 12 '85;255;85'  # "v", in the code's colour 10
