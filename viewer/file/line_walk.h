@@ -56,6 +56,7 @@ void walk_lines(std::string_view data, LineEndRule rule, std::size_t longest, Vi
         for (; ends != 0; ends &= ends - 1) {
             const auto bit = static_cast<std::size_t>(std::countr_zero(ends));
             const std::size_t end = at + bit;
+            // Taken already as the line feed of a line end, if the bytes changed under us.
             if (end < start) continue;
             const bool marked = pending || (markers & bits_below(bit)) != 0;
             markers &= ~bits_below(bit + 1);
